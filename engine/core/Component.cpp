@@ -1,0 +1,74 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+const std::string& Component::Name() const { return _owner->Name(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (_enabled == enabled) return;
+  _enabled = enabled;
+  RefreshActiveState();
+}
+
+bool Component::IsActiveAndEnabled() const { return _live; }
+
+void Component::Attach(SceneObject& owner, int executionOrder, unsigned long long creationIndex) {
+  _owner = &owner;
+  _executionOrder = executionOrder;
+  _creationIndex = creationIndex;
+}
+
+void Component::RefreshActiveState() {
+  if (!_owner || _destroyed) return;
+  World& world = _owner->GetWorld();
+  if (world.IsBuilding() && !_created) return;  // the build runs the callbacks when it ends
+  const bool activeInHierarchy = _owner->ActiveInHierarchy();
+  if (!activeInHierarchy) world.Routines().StopAllFor(*this);
+
+  // Creation waits for the object's first activation.
+  if (!_created) {
+    if (!activeInHierarchy || _destroyPending) return;
+    _created = true;
+    OnCreate();
+    if (_destroyed) return;
+  }
+  const bool shouldBeLive = _enabled && _owner->ActiveInHierarchy() && !_destroyPending;
+  if (shouldBeLive && !_live) {
+    _live = true;
+    if (!_everEnabled) {
+      _everEnabled = true;
+      world.ComponentBecameLive(*this);
+    }
+    OnEnable();
+  } else if (!shouldBeLive && _live) {
+    _live = false;
+    OnDisable();
+  }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!_owner || !_owner->ActiveInHierarchy() || _destroyPending) {
+    Log::Error("Routine couldn't be started because the object '" + (_owner ? _owner->Name() : std::string("?")) +
+               "' is inactive or destroyed.", _owner);
+    return {};
+  }
+  return _owner->GetWorld().Routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+  handle.Stop();
+  handle.Reset();
+}
+
+void Component::StopAllRoutines() {
+  if (_owner) _owner->GetWorld().Routines().StopAllFor(*this);
+}
+
+}  // namespace Engine

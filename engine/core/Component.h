@@ -1,0 +1,123 @@
+// Base of every behaviour attached to a scene object. This header is where the callback order
+// is written down, once.
+//
+// Life of a component:
+//   OnCreate   once, when it is added (for a scene or a template being built: after every object
+//              of it exists, in execution order).
+//   OnEnable   right after OnCreate when enabled and its object is active in the hierarchy, and
+//              again each time it becomes enabled-and-active.
+//   OnFirstFrame  once, at the start of the next frame's update phase after it was first
+//              enabled-and-active; always before its first OnFrame.
+//   OnFrame / OnAfterFrame   every frame while enabled-and-active.
+//   OnPhysicsStep            every fixed step while enabled-and-active.
+//   OnContactBegin / OnTriggerEnter   after a physics step, for colliders on this object.
+//   OnAnimatorIK              during the animator's IK pass, for components on the animator's object.
+//   OnFocusChanged / OnPause  application focus and pause, to every live component.
+//   OnDisable  when it stops being enabled-and-active (also before OnDestroy).
+//   OnDestroy  once, when it is destroyed (at the end of the frame in which Destroy was called).
+//
+// Execution order: an integer per class, default 0, lower first, ties by creation order. A class
+// sets it with `static constexpr Engine::ScriptOrder SCRIPT_ORDER{-1000};`. It orders creation,
+// enable, first-frame and frame callbacks.
+//
+// Timed routines run on a component: they go on while it is disabled and stop when its object is
+// deactivated or it is destroyed.
+#pragma once
+
+#include <concepts>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+
+namespace Engine {
+
+class SceneObject;
+class Transform;
+class World;
+struct ContactInfo;
+struct TriggerInfo;
+
+// Class attribute for the execution order (see above).
+struct ScriptOrder {
+  int order = 0;
+  constexpr explicit ScriptOrder(int o) : order(o) {}
+};
+
+template <class T>
+constexpr int ExecutionOrderOf() {
+  if constexpr (requires { T::SCRIPT_ORDER.order; }) {
+    return T::SCRIPT_ORDER.order;
+  } else {
+    return 0;
+  }
+}
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  SceneObject& Owner() const { return *_owner; }
+  Transform& GetTransform() const;
+  const std::string& Name() const;
+
+  bool Enabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  bool IsDestroyed() const { return _destroyPending; }
+  int ExecutionOrder() const { return _executionOrder; }
+  unsigned long long CreationIndex() const { return _creationIndex; }
+
+  // Starts a timed routine hosted by this component; it runs at once up to its first wait.
+  // Refused (an error in the log, an empty handle) when the object is inactive.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+
+ protected:
+  friend class SceneObject;
+  friend class World;
+
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnFirstFrame() {}
+  virtual void OnFrame() {}
+  virtual void OnAfterFrame() {}
+  virtual void OnPhysicsStep() {}
+
+ public:
+  // Delivered by the physics world and the animator; public so those systems can call them.
+  virtual void OnContactBegin(const ContactInfo& contact) {}
+  virtual void OnTriggerEnter(const TriggerInfo& trigger) {}
+  virtual void OnAnimatorIK(int layer) {}
+  virtual void OnFocusChanged(bool hasFocus) {}
+  virtual void OnPause(bool paused) {}
+
+ protected:
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  void Attach(SceneObject& owner, int executionOrder, unsigned long long creationIndex);
+  // Brings the callbacks in line with enabled-and-active: enable or disable as needed.
+  void RefreshActiveState();
+
+  SceneObject* _owner = nullptr;
+  bool _enabled = true;
+  bool _created = false;       // OnCreate has run
+  bool _live = false;          // OnEnable has run without a matching OnDisable
+  bool _everEnabled = false;   // has been enabled-and-active at least once
+  bool _firstFrameDone = false;
+  bool _inFrameList = false;
+  bool _destroyPending = false;
+  bool _destroyed = false;
+  int _executionOrder = 0;
+  unsigned long long _creationIndex = 0;
+};
+
+template <class T>
+concept ComponentType = std::derived_from<T, Component>;
+
+}  // namespace Engine

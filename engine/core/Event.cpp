@@ -1,0 +1,10 @@
+#include "engine/core/Event.h"
+
+namespace Engine::Detail {
+
+SubscriptionId NextSubscriptionId() {
+  static std::atomic<SubscriptionId> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace Engine::Detail

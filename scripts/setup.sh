@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Ketterfall builds and runs with. Idempotent: quiet and quick when
+# everything is already there. Runs as root, or through sudo.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake pkg-config ninja-build
+  libbullet-dev libsdl2-dev libepoxy-dev libegl1-mesa-dev libgl1-mesa-dri libgles-dev
+  libstb-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev duktape-dev
+  libfmt-dev libcxxopts-dev libglm-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then SUDO="sudo"; else
+    echo "setup: need root (or sudo) to install: ${missing[*]}" >&2; exit 1
+  fi
+fi
+
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "setup: done"

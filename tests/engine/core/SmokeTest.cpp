@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "engine/core/World.h"
+TEST(WorldSmoke, RunsAFrame) { Engine::World w; w.RunFrame(); EXPECT_EQ(w.TimeData().frameCount, 1u); }
