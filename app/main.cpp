@@ -1,2 +1,27 @@
 // The ketterfall program: plays in a window, runs headless, and looks after its own store.
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/Options.h"
+#include "engine/prefs/StoreCommand.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const App::ParseOutcome parsed = App::ParseCommandLine(args);
+  if (!parsed.Ok()) {
+    std::cerr << "ketterfall: " << parsed.error << "\n";
+    return 2;
+  }
+  const App::Options& options = parsed.options;
+  switch (options.command) {
+    case App::Command::Help: std::cout << App::UsageText(); return 0;
+    case App::Command::Store: return Engine::RunStoreCommand(options.commandArgs, options.dataDir, std::cout, std::cerr);
+    case App::Command::Events:
+      std::cerr << "ketterfall: no service records yet in this build\n";
+      return 1;
+    case App::Command::Play: break;
+  }
+  return App::RunGame(options, std::cout, std::cerr);
+}

@@ -8,6 +8,9 @@ namespace Engine {
 class System {
  public:
   virtual ~System() = default;
+  // Right after the pointer is sampled, before any first-frame or frame callback (UI pointer
+  // dispatch: a press on a button is known before game code looks at the pointer).
+  virtual void OnInputSampled() {}
   // Inside each fixed step, after every component's physics-step callback.
   virtual void OnPhysicsStep(double step) {}
   // After the timed routines: animators, tweens, asset completions (in install order).

@@ -292,6 +292,7 @@ void World::RunFrame() {
   // 2. Input.
   BeforeInput.Raise();
   _input.Sample();
+  for (auto& s : _systems) s->OnInputSampled();
 
   // 3. First-frame callbacks.
   RunFirstFrames();

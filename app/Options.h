@@ -1,0 +1,50 @@
+// The command line of the ketterfall program (see the README's "Command line").
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+enum class Command { Play, Store, Events, Help };
+
+struct Options {
+  Command command = Command::Play;
+  bool headless = false;
+  bool realtime = false;
+  std::filesystem::path dataDir;
+  std::optional<int> levels;
+  bool autoplay = false;
+  bool autoplayGiven = false;
+  double hold = 2.5;
+  std::vector<std::string> buy;  // upgrade type names, in priority order
+  std::optional<std::string> script;
+  std::optional<long long> frames;
+  std::optional<double> maxSeconds;
+  std::uint64_t seed = 1;
+  std::optional<std::string> report;
+  std::optional<std::string> screenshot;
+  double screenshotAt = 1.0;
+  std::string logLevel = "warning";
+  std::optional<std::string> openLink;
+  // store / events
+  std::vector<std::string> commandArgs;
+  std::optional<std::string> service;
+  std::optional<std::string> grep;
+  bool follow = false;
+};
+
+struct ParseOutcome {
+  Options options;
+  std::string error;  // one line; empty when the arguments are good
+  bool Ok() const { return error.empty(); }
+};
+
+ParseOutcome ParseCommandLine(const std::vector<std::string>& args);
+std::filesystem::path DefaultDataDir();
+std::string UsageText();
+
+}  // namespace App

@@ -1,0 +1,66 @@
+#include "app/RunReport.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace App {
+
+namespace {
+double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+}  // namespace
+
+std::string RunReport::ToJson() const {
+  using nlohmann::ordered_json;
+  ordered_json doc;
+  ordered_json list = ordered_json::array();
+  for (const auto& l : levels) {
+    list.push_back(ordered_json{{"index", l.index},
+                                {"tag", l.tag},
+                                {"stack", l.stack},
+                                {"rolls", l.rolls},
+                                {"obstaclesBroken", l.obstaclesBroken},
+                                {"moneyEarned", l.moneyEarned},
+                                {"duration", Round3(l.duration)},
+                                {"success", l.success}});
+  }
+  doc["levels"] = list;
+  auto upgrade = [](const UpgradeRecord& u) { return ordered_json{{"level", u.level}, {"cost", u.cost}}; };
+  doc["final"] = ordered_json{{"completedLevelCount", completedLevelCount},
+                              {"money", money},
+                              {"upgrades", ordered_json{{"Height", upgrade(height)},
+                                                        {"Helmet", upgrade(helmet)},
+                                                        {"Earning", upgrade(earning)}}}};
+  doc["frames"] = frames;
+  doc["simulatedSeconds"] = Round3(simulatedSeconds);
+  doc["wallSeconds"] = Round3(wallSeconds);
+  return doc.dump(2) + "\n";
+}
+
+bool RunReport::WriteTo(const std::string& path, std::string* error) const {
+  const std::filesystem::path target(path);
+  const std::filesystem::path temp = target.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    if (!out) {
+      if (error) *error = "cannot write the report " + path;
+      return false;
+    }
+    out << ToJson();
+    if (!out.flush()) {
+      if (error) *error = "cannot write the report " + path;
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, target, ec);
+  if (ec) {
+    if (error) *error = "cannot write the report " + path + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace App

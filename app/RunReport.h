@@ -1,0 +1,40 @@
+// The run summary written by --report: the levels played, the final state of the progress, and
+// the frame counts. Game code adds levels through the run's LevelRecord list.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace App {
+
+struct LevelRecord {
+  int index = 0;
+  std::string tag;
+  int stack = 0;
+  int rolls = 0;
+  int obstaclesBroken = 0;
+  int moneyEarned = 0;
+  double duration = 0;
+  bool success = false;
+};
+
+struct UpgradeRecord {
+  int level = 0;
+  int cost = 0;
+};
+
+struct RunReport {
+  std::vector<LevelRecord> levels;
+  int completedLevelCount = 0;
+  int money = 0;
+  UpgradeRecord height, helmet, earning;
+  long long frames = 0;
+  double simulatedSeconds = 0;
+  double wallSeconds = 0;
+
+  std::string ToJson() const;
+  // Writes atomically (a temporary file renamed over the target); false with `error` filled.
+  bool WriteTo(const std::string& path, std::string* error) const;
+};
+
+}  // namespace App

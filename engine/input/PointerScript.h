@@ -1,0 +1,77 @@
+// Scripted pointer input: steps at set times of unscaled time, fed through the same pointer path
+// as a mouse or a touch. The `--script` file of the program and the autoplay player use it.
+//
+//   [{"t": 0.5, "down": [540, 1200]}, {"t": 3.0, "up": true}, {"t": 9, "tap": "GameOverPanel/Collect"}]
+//
+// Positions are pixels of the 1080 × 1920 reference screen; a tap presses the centre of the named
+// control in one frame and releases it in the next.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class World;
+
+struct PointerStep {
+  enum class Kind { Down, Up, Tap };
+  double t = 0;
+  Kind kind = Kind::Down;
+  Vector2 position{0, 0};  // reference-screen pixels, for Down
+  std::string control;     // "Parent/Control", for Tap
+};
+
+struct PointerScriptParse {
+  std::vector<PointerStep> steps;
+  std::string error;  // one line naming the problem; empty when the script is valid
+  bool Ok() const { return error.empty(); }
+};
+
+// Parses a script's text; `source` names it in error messages (usually the file's path).
+PointerScriptParse ParsePointerScript(const std::string& text, const std::string& source);
+PointerScriptParse LoadPointerScript(const std::string& path);
+
+inline constexpr float REFERENCE_WIDTH = 1080.0f;
+inline constexpr float REFERENCE_HEIGHT = 1920.0f;
+
+// Converts reference-screen pixels to the current screen's pixels.
+Vector2 ReferenceToScreen(const Vector2& reference);
+
+class PointerScriptPlayer {
+ public:
+  // Finds the screen position (real pixels) of a control named "Parent/Control".
+  using ControlResolver = std::function<std::optional<Vector2>(const std::string& control)>;
+  static constexpr double TAP_RETRY_SECONDS = 10.0;
+
+  PointerScriptPlayer(World& world, std::vector<PointerStep> steps);
+  ~PointerScriptPlayer();
+  PointerScriptPlayer(const PointerScriptPlayer&) = delete;
+  PointerScriptPlayer& operator=(const PointerScriptPlayer&) = delete;
+
+  // The resolver every player uses for taps (the UI layer installs one).
+  static void SetControlResolver(ControlResolver resolver);
+  bool Finished() const;
+
+ private:
+  void BeforeInput();
+
+  World& _world;
+  std::vector<PointerStep> _steps;
+  size_t _next = 0;
+  struct PendingTap {
+    std::string control;
+    double since = 0;
+  };
+  std::vector<PendingTap> _pendingTaps;
+  bool _releaseNextFrame = false;
+  Vector2 _tapPosition{0, 0};
+  SubscriptionId _subscription = NO_SUBSCRIPTION;
+};
+
+}  // namespace Engine

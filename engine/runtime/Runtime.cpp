@@ -1,0 +1,52 @@
+#include "engine/runtime/Runtime.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+
+namespace Engine {
+
+std::unique_ptr<Runtime> Runtime::Create(RuntimeOptions options, std::string* error) {
+  std::unique_ptr<Runtime> runtime(new Runtime());
+  if (options.dataDir) {
+    auto opened = PrefsStore::Open(*options.dataDir, PrefsStore::OpenMode::Game);
+    if (!opened) {
+      if (error) *error = opened.message;
+      return nullptr;
+    }
+    runtime->_store = std::move(opened.store);
+  } else {
+    runtime->_store = PrefsStore::InMemory();
+  }
+
+  WorldOptions worldOptions;
+  worldOptions.seed = options.seed;
+  worldOptions.clock = std::move(options.clock);
+  runtime->_world = std::make_unique<World>(std::move(worldOptions));
+  World& world = *runtime->_world;
+  auto& screen = world.ScreenData();
+  screen.width = options.screenWidth;
+  screen.height = options.screenHeight;
+  screen.refreshRate = options.refreshRate;
+  Prefs::Bind(runtime->_store.get());
+
+  // Systems in frame order (each phase calls them in install order).
+  AssetSystem::Of(world);
+  return runtime;
+}
+
+void Runtime::Shutdown() {
+  if (_shutDown) return;
+  _shutDown = true;
+  _world->BroadcastFocus(false);
+  _world->BroadcastPause(true);
+  if (!_store->Close()) Log::Error("The store could not be flushed before closing");
+}
+
+Runtime::~Runtime() {
+  Shutdown();
+  _world.reset();
+  Prefs::Bind(nullptr);
+}
+
+}  // namespace Engine
