@@ -1,11 +1,17 @@
 #include "content/Content.h"
 
+#include "content/economy/EconomyContent.h"
+#include "content/frame/MainScene.h"
+#include "content/ui/Screens.h"
 #include "engine/core/World.h"
 
 namespace Content {
 
 void RegisterAll(Engine::World& world) {
-  world.RegisterScene(MAIN_SCENE, [](Engine::World&) {});
+  RegisterEconomyContent();
+  RegisterScreens();
+  RegisterLevelAssets();
+  world.RegisterScene(MAIN_SCENE, [](Engine::World& w) { BuildMainScene(w); });
 }
 
 }  // namespace Content

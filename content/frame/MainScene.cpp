@@ -1,0 +1,66 @@
+#include "content/frame/MainScene.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/ContentData.h"
+#include "engine/core/World.h"
+#include "game/economy/UpgradeController.h"
+#include "game/frame/CoroutineController.h"
+#include "game/frame/GameController.h"
+#include "game/frame/LevelBehaviour.h"
+#include "game/frame/SceneController.h"
+#include "game/tutorials/TutorialController.h"
+#include "game/ui/CrossfadeController.h"
+#include "game/ui/UiController.h"
+#include "game/world/ConfettiBehaviour.h"
+#include "modules/ui/UISystem.h"
+
+namespace Content {
+
+namespace {
+
+std::vector<Game::Scripts::Controllers::LevelEntry> LevelList() {
+  std::vector<Game::Scripts::Controllers::LevelEntry> list;
+  const auto* levels = Engine::ContentData::File("levels.json").Node("levels");
+  if (levels && levels->is_array()) {
+    for (const auto& entry : *levels) {
+      if (!entry.is_object() || !entry.contains("id") || !entry.contains("asset")) continue;
+      list.push_back({entry["id"].get<std::string>(), {entry["asset"].get<std::string>()}});
+    }
+  }
+  return list;
+}
+
+}  // namespace
+
+void RegisterLevelAssets() {
+  for (const auto& entry : LevelList()) {
+    if (Engine::AssetSystem::HasFactory(entry.assetRef.address)) continue;
+    // A plain level: it completes when told (the drill level replaces these).
+    Engine::AssetSystem::RegisterFactory(entry.assetRef.address, [id = entry.id](Engine::World& world, Engine::Transform* parent) -> Engine::SceneObject& {
+      auto& root = world.CreateObject("Level_" + id, parent);
+      root.AddComponent<Game::Scripts::Behaviours::LevelBehaviour>();
+      return root;
+    });
+  }
+}
+
+void BuildMainScene(Engine::World& world) {
+  using namespace Game::Scripts;
+  // Controllers first, the game root last: its creation starts the game and reaches them all.
+  auto& ui = world.CreateObject("UISystem");
+  auto& uiSystem = ui.AddComponent<Vesk::UIModule::UISystem>();
+  auto& canvas = world.CreateObject("Canvas", &ui.GetTransform());
+  uiSystem.contentRoot = Engine::Handle<Engine::SceneObject>(&canvas);
+
+  world.CreateObject("CoroutineController").AddComponent<Controllers::CoroutineController>();
+  world.CreateObject("UpgradeController").AddComponent<Controllers::UpgradeController>();
+  world.CreateObject("HUD").AddComponent<UI::Controllers::UiController>();
+  world.CreateObject("Crossfade").AddComponent<UI::Controllers::CrossfadeController>();
+  world.CreateObject("Tutorials").AddComponent<Utilities::Tutorials::TutorialController>();
+  world.CreateObject("Confetti").AddComponent<Behaviours::ConfettiBehaviour>();
+  auto& scenes = world.CreateObject("SceneController").AddComponent<Controllers::SceneController>();
+  scenes._levelList = LevelList();
+  world.CreateObject("GameController").AddComponent<Controllers::GameController>();
+}
+
+}  // namespace Content

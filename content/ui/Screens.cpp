@@ -1,0 +1,28 @@
+#include "content/ui/Screens.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/World.h"
+#include "game/ui/BipedDamageIndicatorController.h"
+#include "game/ui/GameOverPanelController.h"
+
+namespace Content {
+
+namespace {
+template <class T>
+void RegisterScreen() {
+  const std::string address = std::string("UI/") + T::CLASS_NAME;
+  if (Engine::AssetSystem::HasFactory(address)) return;
+  Engine::AssetSystem::RegisterFactory(address, [](Engine::World& world, Engine::Transform* parent) -> Engine::SceneObject& {
+    auto& root = world.CreateObject(T::CLASS_NAME, parent);
+    root.template AddComponent<T>();
+    return root;
+  });
+}
+}  // namespace
+
+void RegisterScreens() {
+  RegisterScreen<Game::Scripts::UI::Controllers::BipedDamageIndicatorController>();
+  RegisterScreen<Game::Scripts::UI::Controllers::GameOverPanelController>();
+}
+
+}  // namespace Content

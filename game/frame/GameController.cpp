@@ -1,0 +1,121 @@
+#include "game/frame/GameController.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Input.h"
+#include "engine/core/Screen.h"
+#include "engine/prefs/Prefs.h"
+#include "game/frame/SaveEvent.h"
+#include "game/frame/SceneController.h"
+#include "game/ui/CrossfadeController.h"
+#include "game/ui/UiController.h"
+#include "game/ui/Vibrator.h"
+#include "modules/inventory/InventoryModule.h"
+#include "modules/inventory/InventoryPrefsJsonProvider.h"
+#include "modules/inventory/ItemDatabaseModule.h"
+#include "modules/ui/UISystem.h"
+#include "services/ads/OV_AdUtility.h"
+
+namespace Game::Scripts::Controllers {
+
+using Engine::Prefs;
+
+int GameController::CompletedLevelCount() { return Prefs::GetInt(COMPLETED_LEVEL_COUNT_KEY, 0); }
+
+void GameController::SetCompletedLevelCount(int value) {
+  Prefs::SetInt(COMPLETED_LEVEL_COUNT_KEY, std::max(value, 0));
+  CompletedLevelCountChanged.Raise(Prefs::GetInt(COMPLETED_LEVEL_COUNT_KEY, 0));
+}
+
+bool GameController::VibrationEnabled() const { return Prefs::GetInt(VIBRATION_ENABLED_KEY, 1) > 0; }
+void GameController::SetVibrationEnabled(bool enabled) {
+  Helpers::Vibrator::SetHapticsActive(enabled);
+  Prefs::SetInt(VIBRATION_ENABLED_KEY, enabled ? 1 : 0);
+}
+bool GameController::SfxEnabled() const { return Prefs::GetInt(SFX_ENABLED_KEY, 1) > 0; }
+void GameController::SetSfxEnabled(bool enabled) { Prefs::SetInt(SFX_ENABLED_KEY, enabled ? 1 : 0); }
+bool GameController::MusicEnabled() const { return Prefs::GetInt(MUSIC_ENABLED_KEY, 1) > 0; }
+void GameController::SetMusicEnabled(bool enabled) { Prefs::SetInt(MUSIC_ENABLED_KEY, enabled ? 1 : 0); }
+
+void GameController::SetIsInitialized(bool value) {
+  if (value == _isInitialized) return;
+  _isInitialized = value;
+  Initialized.Raise(value);
+}
+
+void GameController::DoAfterInitialized(std::function<void()> action) {
+  if (_isInitialized) {
+    action();
+    return;
+  }
+  auto id = std::make_shared<Engine::SubscriptionId>(Engine::NO_SUBSCRIPTION);
+  Engine::Handle<GameController> self(this);
+  *id = Initialized.Subscribe([self, id, action](bool) {
+    GameController* controller = self.Get();
+    if (!controller || !controller->_isInitialized) return;
+    Initialized.Unsubscribe(*id);
+    action();
+  });
+}
+
+void GameController::OnCreate() {
+  Engine::Input::SetMultiTouchEnabled(false);
+  Vesk::UIModule::UISystem::Initialize(std::make_unique<Vesk::UIModule::Mounters::MountAssetRefUi>());
+  Engine::Screen::SetTargetFrameRate(Engine::Screen::RefreshRate());
+  Engine::Screen::SetOrientation(Engine::ScreenOrientation::Portrait);
+  Vesk::InventoryModule::ItemDatabaseModule::Initialize();
+  Vesk::InventoryModule::InventoryModule::Initialize(
+      std::make_shared<Vesk::InventoryModule::Runtime::InventoryPrefsJsonProvider>());
+  SetIsInitialized(true);
+  UI::Controllers::UiController::InitializeHud();
+  LoadGame();
+}
+
+void GameController::LoadGame() {
+  SceneController* scenes = SceneController::Instance();
+  scenes->Initialize([] {
+    SceneController::Instance()->StartGame();
+    if (auto* crossfade = UI::Controllers::CrossfadeController::Instance()) crossfade->FadeOut();
+  });
+  SceneController::GameEnded.Unsubscribe(_gameEndedSubscription);
+  _gameEndedSubscription = SceneController::GameEnded.Subscribe([this](bool success) { OnGameEnded(success); });
+}
+
+void GameController::OnGameEnded(bool success) {
+  SceneController::GameEnded.Unsubscribe(_gameEndedSubscription);
+  _gameEndedSubscription = Engine::NO_SUBSCRIPTION;
+  if (success) SetCompletedLevelCount(CompletedLevelCount() + 1);
+  // Saved at once, so a crash or a killed process loses at most the level in progress.
+  Save();
+  Engine::Handle<GameController> self(this);
+  auto afterCover = [self] {
+    if (!self) return;
+    Tarnwick::Ostravane::Production::OV_AdUtility::ShowInterstitialAd("");
+    SceneController::Instance()->Dispose();
+    self->LoadGame();
+  };
+  if (auto* crossfade = UI::Controllers::CrossfadeController::Instance()) crossfade->FadeIn(afterCover);
+  else afterCover();
+}
+
+void GameController::Save() {
+  Events::SaveEvent::Raise();
+  Vesk::InventoryModule::InventoryModule::Write();
+  Prefs::Save();
+}
+
+void GameController::OnFocusChanged(bool hasFocus) {
+  if (!hasFocus) Save();
+}
+
+void GameController::OnPause(bool paused) {
+  if (paused) Save();
+}
+
+void GameController::OnDestroy() {
+  SceneController::GameEnded.Unsubscribe(_gameEndedSubscription);
+  _gameEndedSubscription = Engine::NO_SUBSCRIPTION;
+}
+
+}  // namespace Game::Scripts::Controllers
