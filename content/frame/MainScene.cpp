@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/ContentData.h"
+#include "content/economy/EconomyContent.h"
 #include "engine/core/World.h"
 #include "game/economy/UpgradeController.h"
 #include "game/frame/CoroutineController.h"
@@ -53,7 +54,9 @@ void BuildMainScene(Engine::World& world) {
   uiSystem.contentRoot = Engine::Handle<Engine::SceneObject>(&canvas);
 
   world.CreateObject("CoroutineController").AddComponent<Controllers::CoroutineController>();
-  world.CreateObject("UpgradeController").AddComponent<Controllers::UpgradeController>();
+  auto& upgrades = world.CreateObject("UpgradeController").AddComponent<Controllers::UpgradeController>();
+  if (auto icons = Engine::Resources::Load<Controllers::UpgradeIconDictionary>(UPGRADE_ICONS_RESOURCE))
+    upgrades.UpgradeIconDictionary = *icons;
   world.CreateObject("HUD").AddComponent<UI::Controllers::UiController>();
   world.CreateObject("Crossfade").AddComponent<UI::Controllers::CrossfadeController>();
   world.CreateObject("Tutorials").AddComponent<Utilities::Tutorials::TutorialController>();

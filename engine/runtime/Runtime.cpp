@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/runtime/TweenSystem.h"
 
 namespace Engine {
 
@@ -31,6 +32,7 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeOptions options, std::string* er
   Prefs::Bind(runtime->_store.get());
 
   // Systems in frame order (each phase calls them in install order).
+  world.AddSystem<TweenSystem>();
   AssetSystem::Of(world);
   return runtime;
 }
