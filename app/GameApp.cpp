@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/ReportCollector.h"
+#include "app/RunMonitor.h"
 #include "app/RunReport.h"
 #include "app/StopSignal.h"
 #include "content/Content.h"
@@ -75,7 +76,10 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   Content::RegisterAll(world);
   std::unique_ptr<Engine::PointerScriptPlayer> script;
   if (options.script) script = std::make_unique<Engine::PointerScriptPlayer>(world, std::move(scriptSteps));
+  RunMonitor monitor;
   world.LoadSceneNow(Content::FIRST_SCENE);
+  // Headless runs stop after one level unless told otherwise; a window plays on.
+  const std::optional<int> levelsToPlay = options.levels ? options.levels : (headless ? std::optional<int>(1) : std::nullopt);
 
   const double watchdog = options.maxSeconds.value_or(HEADLESS_WATCHDOG_SECONDS);
   const auto wallStart = std::chrono::steady_clock::now();
@@ -87,6 +91,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     world.RunFrame();
     ++frames;
     if (options.frames && frames >= *options.frames) break;
+    if (levelsToPlay && monitor.LevelsPlayedThrough() >= *levelsToPlay) break;
     if (world.TimeData().unscaledTime >= watchdog) {
       err << "ketterfall: stopped by the watchdog after " << watchdog << " simulated seconds\n";
       exitStatus = 3;
@@ -103,6 +108,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   report.frames = frames;
   report.simulatedSeconds = world.TimeData().unscaledTime;
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  report.levels = monitor.Levels();
   FillFinalState(report);
   if (options.report) {
     std::string error;

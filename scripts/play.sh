@@ -10,6 +10,8 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || [ $# -gt 0 ]; then
   exec "$EXE" "$@"
 fi
 REPORT="$(mktemp -t ketterfall-report.XXXXXX.json)"
-"$EXE" --headless --report "$REPORT"
+status=0
+"$EXE" --headless --report "$REPORT" || status=$?
 echo "Run summary ($REPORT):"
 cat "$REPORT"
+exit "$status"

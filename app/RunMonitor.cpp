@@ -1,0 +1,54 @@
+#include "app/RunMonitor.h"
+
+#include "game/frame/GameController.h"
+#include "game/frame/LevelBehaviour.h"
+#include "game/frame/SceneController.h"
+
+namespace App {
+
+using Game::Scripts::Behaviours::LevelBehaviour;
+using Game::Scripts::Controllers::GameController;
+using Game::Scripts::Controllers::SceneController;
+
+RunMonitor::RunMonitor() {
+  _started = SceneController::GameStarted.Subscribe([this] { OnGameStarted(); });
+  _completed = LevelBehaviour::Completed.Subscribe([this](bool success) { OnCompleted(success); });
+  _score = LevelBehaviour::ScoreObtained.Subscribe([this](int score) { OnScore(score); });
+  _ended = SceneController::GameEnded.Subscribe([this](bool success) { OnGameEnded(success); });
+}
+
+RunMonitor::~RunMonitor() {
+  SceneController::GameStarted.Unsubscribe(_started);
+  LevelBehaviour::Completed.Unsubscribe(_completed);
+  LevelBehaviour::ScoreObtained.Unsubscribe(_score);
+  SceneController::GameEnded.Unsubscribe(_ended);
+}
+
+void RunMonitor::OnGameStarted() {
+  if (_awaitingNextLevel) {
+    _awaitingNextLevel = false;
+    ++_playedThrough;
+  }
+  _current = LevelRecord{};
+  _current.index = GameController::CompletedLevelCount();
+  if (auto* scenes = SceneController::Instance(); scenes && scenes->CurrentLevelEntry())
+    _current.tag = scenes->CurrentLevelEntry()->id;
+  _levelRunning = true;
+}
+
+void RunMonitor::OnScore(int score) {
+  if (_levelRunning) _current.moneyEarned = score;
+}
+
+void RunMonitor::OnCompleted(bool success) {
+  if (!_levelRunning) return;
+  _levelRunning = false;
+  _current.success = success;
+  if (auto* scenes = SceneController::Instance(); scenes && scenes->CurrentLevel())
+    _current.duration = scenes->CurrentLevel()->LevelDuration();
+  _levels.push_back(_current);
+}
+
+void RunMonitor::OnGameEnded(bool) { _awaitingNextLevel = true; }
+
+}  // namespace App
