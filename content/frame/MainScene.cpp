@@ -57,7 +57,7 @@ void BuildMainScene(Engine::World& world) {
   auto& upgrades = world.CreateObject("UpgradeController").AddComponent<Controllers::UpgradeController>();
   if (auto icons = Engine::Resources::Load<Controllers::UpgradeIconDictionary>(UPGRADE_ICONS_RESOURCE))
     upgrades.UpgradeIconDictionary = *icons;
-  world.CreateObject("HUD").AddComponent<UI::Controllers::UiController>();
+  world.CreateObject("HUD").AddComponent<Game::Scripts::Controllers::UiController>();
   world.CreateObject("Crossfade").AddComponent<UI::Controllers::CrossfadeController>();
   world.CreateObject("Tutorials").AddComponent<Utilities::Tutorials::TutorialController>();
   world.CreateObject("Confetti").AddComponent<Behaviours::ConfettiBehaviour>();

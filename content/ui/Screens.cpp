@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/World.h"
 #include "game/ui/BipedDamageIndicatorController.h"
+#include "game/ui/HudSeams.h"
 #include "game/ui/GameOverPanelController.h"
 
 namespace Content {
@@ -21,7 +22,13 @@ void RegisterScreen() {
 }  // namespace
 
 void RegisterScreens() {
-  RegisterScreen<Game::Scripts::UI::Controllers::BipedDamageIndicatorController>();
+  RegisterScreen<UI::Controllers::BipedDamageIndicatorController>();
+  RegisterScreen<UI::Controllers::DamagedBoneDisplayController>();
+  RegisterScreen<UI::Controllers::DamageFrameController>();
+  RegisterScreen<UI::Controllers::EncouragementMessageController>();
+  RegisterScreen<UI::Controllers::UpgradeUiController>();
+  RegisterScreen<UI::Controllers::HeightDisplayController>();
+  RegisterScreen<UI::Controllers::SmashCamController>();
   RegisterScreen<Game::Scripts::UI::Controllers::GameOverPanelController>();
 }
 

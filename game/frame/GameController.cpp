@@ -68,7 +68,7 @@ void GameController::OnCreate() {
   Vesk::InventoryModule::InventoryModule::Initialize(
       std::make_shared<Vesk::InventoryModule::Runtime::InventoryPrefsJsonProvider>());
   SetIsInitialized(true);
-  UI::Controllers::UiController::InitializeHud();
+  UiController::InitializeHud();
   LoadGame();
 }
 

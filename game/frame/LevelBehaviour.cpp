@@ -40,7 +40,7 @@ void LevelBehaviour::OnFrame() {
 
 void LevelBehaviour::Complete(bool isSuccess, float delayTime) {
   _levelDuration.Stop();
-  if (auto* hud = UI::Controllers::UiController::Instance()) {
+  if (auto* hud = Controllers::UiController::Instance()) {
     auto* indicator = hud->BipedDamageIndicator();
     if (indicator && indicator->IsOpen()) hud->ToggleBipedDamageIndicator(false);
   }

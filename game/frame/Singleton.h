@@ -13,7 +13,8 @@ template <class T>
 class Singleton : public Engine::Component {
  public:
   static T* Instance() {
-    if (T* live = _instance->Get()) return live;
+    // One being destroyed is never the answer, whether or not it was looked up before.
+    if (T* live = _instance->Get(); live && !live->IsDestroyed()) return live;
     Engine::World* world = Engine::World::CurrentOrNull();
     if (!world) return nullptr;
     // Every loaded object of the type, inactive ones included; the first one found.

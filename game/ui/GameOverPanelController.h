@@ -17,7 +17,7 @@ struct GameOverPanelModel {
 
 namespace Game::Scripts::UI::Controllers {
 
-class GameOverPanelController final : public Vesk::UIModule::Controllers::UiController {
+class GameOverPanelController final : public Vesk::UIModule::Controllers::UiController<> {
  public:
   static constexpr const char* CLASS_NAME = "GameOverPanelController";
   Models::GameOverPanelModel& Model() { return _model; }
