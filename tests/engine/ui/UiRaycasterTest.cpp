@@ -1,0 +1,150 @@
+// Which raycast target the pointer hits: the top-most by canvas order and hierarchy, and only
+// targets that are shown, enabled and let through by their groups and masks.
+#include "engine/ui/UiRaycaster.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/Blocker.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CutoutMaskImage.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Mask.h"
+#include "tests/engine/ui/UiTestSupport.h"
+
+namespace Engine::UI {
+namespace {
+
+using Testing::UiWorld;
+
+const Vector2 MIDDLE{540, 960};
+
+SceneObject* HitAt(World& world, Vector2 p) { return UiRaycaster::Raycast(world, p).object.Get(); }
+
+TEST(UiRaycaster, PicksTheTopMostByHierarchyOrder) {
+  UiWorld ui;
+  Image& back = ui.Centered("Back", nullptr, {800, 800});
+  Image& child = ui.Centered("Child", &back.GetTransform(), {200, 200});
+  Image& front = ui.Centered("Front", nullptr, {400, 400}, {0, -300});  // overlaps Back's lower part
+
+  EXPECT_EQ(HitAt(ui.world, MIDDLE), &child.Owner());                 // children over parents
+  EXPECT_EQ(HitAt(ui.world, {540, 1260}), &front.Owner());           // later siblings over earlier
+  EXPECT_EQ(HitAt(ui.world, {200, 700}), &back.Owner());
+  EXPECT_EQ(HitAt(ui.world, {20, 20}), nullptr);
+
+  front.GetTransform().SetAsFirstSibling();
+  EXPECT_EQ(HitAt(ui.world, {540, 1260}), &back.Owner());
+
+  // Every hit, top-most first.
+  const auto all = UiRaycaster::RaycastAll(ui.world, MIDDLE);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].object.Get(), &child.Owner());
+  EXPECT_EQ(all[1].object.Get(), &back.Owner());
+  EXPECT_GT(all[0].depth, all[1].depth);
+}
+
+TEST(UiRaycaster, PicksTheTopMostByCanvasSortOrder) {
+  UiWorld ui;
+  Image& base = ui.Centered("Base", nullptr, {600, 600});
+  Canvas& popups = Canvas::Create(ui.world, "Popups", 10);
+  Image& popup = ui.Centered("Popup", &popups.GetTransform(), {300, 300});
+  Canvas& late = Canvas::Create(ui.world, "Late", 0);  // same order as the first: created later, on top
+  Image& lateImage = ui.Centered("LateImage", &late.GetTransform(), {500, 500});
+
+  EXPECT_EQ(HitAt(ui.world, MIDDLE), &popup.Owner());
+  EXPECT_EQ(UiRaycaster::Raycast(ui.world, MIDDLE).sortOrder, 10);
+  EXPECT_EQ(HitAt(ui.world, {540, 1200}), &lateImage.Owner());
+  EXPECT_EQ(HitAt(ui.world, {540, 1240}), &base.Owner());
+
+  // A nested canvas with its own order lifts its subtree above the later siblings.
+  Canvas& nested = base.Owner().AddComponent<Canvas>();
+  nested.overrideSorting = true;
+  nested.sortOrder = 5;
+  EXPECT_EQ(HitAt(ui.world, {540, 1200}), &base.Owner());
+  EXPECT_EQ(HitAt(ui.world, MIDDLE), &popup.Owner());
+  nested.overrideSorting = false;  // back to an ordinary rect of its canvas
+  EXPECT_EQ(HitAt(ui.world, {540, 1200}), &lateImage.Owner());
+}
+
+TEST(UiRaycaster, SkipsTargetsThatAreHiddenDisabledOrLetThrough) {
+  struct Case {
+    const char* name;
+    std::function<void(UiWorld&, Image& top)> change;
+    bool topStillHit;
+  };
+  const Case cases[] = {
+      {"raycastTarget off", [](UiWorld&, Image& top) { top.raycastTarget = false; }, false},
+      {"object inactive", [](UiWorld&, Image& top) { top.Owner().SetActive(false); }, false},
+      {"parent inactive", [](UiWorld&, Image& top) { top.GetTransform().Parent()->Owner().SetActive(false); }, false},
+      {"graphic disabled", [](UiWorld&, Image& top) { top.SetEnabled(false); }, false},
+      {"canvas disabled", [](UiWorld& ui, Image&) { ui.canvas->SetEnabled(false); }, false},
+      {"scaled to nothing", [](UiWorld&, Image& top) { top.GetTransform().SetLocalScale({0, 0, 1}); }, false},
+      {"group lets raycasts through",
+       [](UiWorld&, Image& top) { top.GetTransform().Parent()->Owner().AddComponent<CanvasGroup>().blocksRaycasts = false; },
+       false},
+      {"inner group ignores the outer one",
+       [](UiWorld&, Image& top) {
+         top.GetTransform().Parent()->Owner().AddComponent<CanvasGroup>().blocksRaycasts = false;
+         top.Owner().AddComponent<CanvasGroup>().ignoreParentGroups = true;
+       },
+       true},
+      {"disabled group has no effect",
+       [](UiWorld&, Image& top) {
+         auto& g = top.GetTransform().Parent()->Owner().AddComponent<CanvasGroup>();
+         g.blocksRaycasts = false;
+         g.SetEnabled(false);
+       },
+       true},
+      {"transparent colour still blocks", [](UiWorld&, Image& top) { top.color.a = 0; }, true},
+      {"faded group still blocks",
+       [](UiWorld&, Image& top) { top.GetTransform().Parent()->Owner().AddComponent<CanvasGroup>().alpha = 0; },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiWorld ui;
+    Image& bottom = Canvas::Create(ui.world, "Under", -1).Owner().AddComponent<Image>();  // whole screen
+    UiRect& panel = ui.Element("Panel", nullptr, {0.5f, 0.5f}, {600, 600});
+    Image& top = ui.Centered("Top", &panel.GetTransform(), {400, 400});
+    c.change(ui, top);
+    EXPECT_EQ(HitAt(ui.world, MIDDLE), c.topStillHit ? &top.Owner() : &bottom.Owner());
+  }
+}
+
+TEST(UiRaycaster, LabelsAreNotTargetsUnlessAsked) {
+  UiWorld ui;
+  Image& button = ui.Centered("Button", nullptr, {400, 120});
+  Label& text = ui.world.CreateObject("Text", &button.GetTransform()).AddComponent<Label>();
+  text.text = "Collect";
+  EXPECT_EQ(HitAt(ui.world, MIDDLE), &button.Owner());
+  text.raycastTarget = true;
+  EXPECT_EQ(HitAt(ui.world, MIDDLE), &text.Owner());
+}
+
+TEST(UiRaycaster, MasksClipHitsAndCutoutsInvertTheInnermostMask) {
+  UiWorld ui;
+  Image& window = ui.Centered("Window", nullptr, {400, 400});  // screen 340..740 x 760..1160
+  window.Owner().AddComponent<Mask>();
+  Image& wide = ui.Centered("Wide", &window.GetTransform(), {1000, 100});
+  EXPECT_EQ(HitAt(ui.world, MIDDLE), &wide.Owner());
+  EXPECT_EQ(HitAt(ui.world, {900, 960}), nullptr);  // on Wide, but outside the mask
+  EXPECT_EQ(HitAt(ui.world, {540, 800}), &window.Owner());  // the mask's own graphic
+
+  // A full-screen overlay with a hole where the mask is.
+  UiRect& overlayRect = UiRect::Create(ui.world, "Overlay", &window.GetTransform());
+  overlayRect.SetSizeDelta({4000, 4000});
+  CutoutMaskImage& overlay = overlayRect.Owner().AddComponent<CutoutMaskImage>();
+  EXPECT_EQ(HitAt(ui.world, {100, 100}), &overlay.Owner());
+  EXPECT_EQ(HitAt(ui.world, MIDDLE), &wide.Owner());
+
+  // Blockers cover the screen but a mask still clips them.
+  Blocker& blocker = ui.world.CreateObject("Blocker", &ui.canvas->GetTransform()).AddComponent<Blocker>();
+  EXPECT_EQ(HitAt(ui.world, {5, 1915}), &blocker.Owner());
+  blocker.GetTransform().SetParent(&window.GetTransform(), false);
+  EXPECT_EQ(HitAt(ui.world, {5, 1915}), &overlay.Owner());
+  EXPECT_EQ(HitAt(ui.world, MIDDLE), &blocker.Owner());
+}
+
+}  // namespace
+}  // namespace Engine::UI
