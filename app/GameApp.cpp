@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/PointerScript.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/UiTest.h"
 
 namespace App {
 
@@ -74,6 +75,8 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   InstallStopSignalHandlers();
 
   Content::RegisterAll(world);
+  Engine::PointerScriptPlayer::SetControlResolver(
+      [&world](const std::string& control) { return Engine::UI::UiTest::TapPoint(world, control); });
   std::unique_ptr<Engine::PointerScriptPlayer> script;
   if (options.script) script = std::make_unique<Engine::PointerScriptPlayer>(world, std::move(scriptSteps));
   RunMonitor monitor;
@@ -104,6 +107,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   }
 
   runtime->Shutdown();
+  Engine::PointerScriptPlayer::SetControlResolver({});
   RunReport report;
   report.frames = frames;
   report.simulatedSeconds = world.TimeData().unscaledTime;

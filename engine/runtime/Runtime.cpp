@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/TweenSystem.h"
+#include "engine/ui/EventSystem.h"
 
 namespace Engine {
 
@@ -32,6 +33,7 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeOptions options, std::string* er
   Prefs::Bind(runtime->_store.get());
 
   // Systems in frame order (each phase calls them in install order).
+  UI::EventSystem::Of(world);
   world.AddSystem<TweenSystem>();
   AssetSystem::Of(world);
   return runtime;
