@@ -3,6 +3,9 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/camera/CameraSystem.h"
+#include "engine/particles/ParticleSimulation.h"
 #include "engine/runtime/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
 
@@ -34,8 +37,11 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeOptions options, std::string* er
 
   // Systems in frame order (each phase calls them in install order).
   UI::EventSystem::Of(world);
+  Animation::AnimationSystem::Of(world);
+  Particles::ParticleSimulation::Of(world);
   world.AddSystem<TweenSystem>();
   AssetSystem::Of(world);
+  CameraSystem::Of(world);
   return runtime;
 }
 
