@@ -73,9 +73,12 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   const Quaternion worldRot = Rotation();
   const Vector3 worldScale = LossyScale();
   const bool wasActive = _owner->ActiveInHierarchy();
+  const unsigned long long versionBefore = Version();
   DetachFromParent();
   _parent = parent;
   if (parent) parent->_children.push_back(this);
+  // The version is a sum up the chain; keep it growing across a change of chain.
+  if (Version() <= versionBefore) _version += versionBefore - Version() + 1;
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);

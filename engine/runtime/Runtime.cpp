@@ -6,6 +6,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/particles/ParticleSimulation.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
 
@@ -37,6 +38,7 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeOptions options, std::string* er
 
   // Systems in frame order (each phase calls them in install order).
   UI::EventSystem::Of(world);
+  Physics::PhysicsWorld::Of(world);
   Animation::AnimationSystem::Of(world);
   Particles::ParticleSimulation::Of(world);
   world.AddSystem<TweenSystem>();
