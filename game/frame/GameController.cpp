@@ -68,6 +68,8 @@ void GameController::OnCreate() {
   Vesk::InventoryModule::InventoryModule::Initialize(
       std::make_shared<Vesk::InventoryModule::Runtime::InventoryPrefsJsonProvider>());
   SetIsInitialized(true);
+  // The stored switch reaches the haptics library at start-up too, so "off" survives a relaunch.
+  Helpers::Vibrator::SetHapticsActive(VibrationEnabled());
   UiController::InitializeHud();
   LoadGame();
 }
