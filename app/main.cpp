@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/EventsCommand.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
 #include "engine/prefs/StoreCommand.h"
@@ -19,8 +20,8 @@ int main(int argc, char** argv) {
     case App::Command::Help: std::cout << App::UsageText(); return 0;
     case App::Command::Store: return Engine::RunStoreCommand(options.commandArgs, options.dataDir, std::cout, std::cerr);
     case App::Command::Events:
-      std::cerr << "ketterfall: no service records yet in this build\n";
-      return 1;
+      return App::RunEventsCommand({options.dataDir, options.service, options.grep, options.follow}, std::cout,
+                                   std::cerr);
     case App::Command::Play: break;
   }
   return App::RunGame(options, std::cout, std::cerr);
