@@ -1,5 +1,7 @@
 #include "engine/core/Component.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -28,7 +30,13 @@ void Component::Attach(SceneObject& owner, int executionOrder, unsigned long lon
 void Component::RefreshActiveState() {
   if (!_owner || _destroyed) return;
   World& world = _owner->GetWorld();
-  if (world.IsBuilding() && !_created) return;  // the build runs the callbacks when it ends
+  if (world.IsBuilding() && !_created) {
+    // The build runs the callbacks when it ends; that includes a component created earlier on
+    // an inactive object that the build activates.
+    auto& pending = world._buildPending;
+    if (std::find(pending.begin(), pending.end(), this) == pending.end()) pending.push_back(this);
+    return;
+  }
   const bool activeInHierarchy = _owner->ActiveInHierarchy();
   if (!activeInHierarchy) world.Routines().StopAllFor(*this);
 

@@ -94,9 +94,11 @@ class Event {
 template <class... Args>
 class StaticEvent : public Event<Args...> {
  public:
-  StaticEvent() {
-    StaticState::Register([this] { this->Clear(); });
-  }
+  StaticEvent() : _registration(StaticState::Register([this] { this->Clear(); })) {}
+  ~StaticEvent() { StaticState::Unregister(_registration); }
+
+ private:
+  StaticState::Registration _registration;
 };
 
 // An event that remembers it happened: a handler that subscribes afterwards is called at once
@@ -107,11 +109,16 @@ class LatchedEvent {
   using Callback = std::function<void(Args...)>;
   explicit LatchedEvent(bool isStatic = true) {
     if (isStatic)
-      StaticState::Register([this] {
+      _registration = StaticState::Register([this] {
         _event.Clear();
         _last.reset();
       });
   }
+  ~LatchedEvent() {
+    if (_registration) StaticState::Unregister(_registration);
+  }
+  LatchedEvent(const LatchedEvent&) = delete;
+  LatchedEvent& operator=(const LatchedEvent&) = delete;
 
   SubscriptionId Subscribe(Callback callback) {
     const SubscriptionId id = _event.Subscribe(callback);
@@ -130,6 +137,7 @@ class LatchedEvent {
  private:
   Event<Args...> _event;
   std::shared_ptr<std::tuple<std::decay_t<Args>...>> _last;
+  StaticState::Registration _registration = 0;
 };
 
 // Unsubscribes on destruction; for components that prefer RAII to Register/UnregisterEvents.

@@ -12,6 +12,11 @@
 // WaitWhile(predicate), NextPhysicsStep, EndOfFrame, and another Routine (runs it to its end).
 // A wait never resumes inside the call that started it: a wait of 0 seconds resumes on a later
 // frame. A wait of t seconds resumes on the first frame at which at least t seconds have passed.
+//
+// FIXME: g++ 12 destroys a temporary that is an argument inside a co_await expression twice
+// (clang does not). `co_await WaitUntil([handle] { ... })` or `co_await Child(std::string(..))`
+// therefore frees the capture or the string twice. Capture only references, pointers and plain
+// values there, or name the condition first: `auto ready = [handle] {...}; co_await WaitUntil(ready);`
 #pragma once
 
 #include <coroutine>
@@ -69,7 +74,10 @@ class Routine {
     std::coroutine_handle<promise_type> child;
     bool await_ready() const noexcept { return !child || child.done(); }
     std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> parent) noexcept;
-    void await_resume() const {}
+    // An exception that ended the awaited routine goes on up through this one.
+    void await_resume() const {
+      if (child && child.promise().exception) std::rethrow_exception(child.promise().exception);
+    }
   };
   Awaiter operator co_await() const& noexcept { return Awaiter{_handle}; }
   Awaiter operator co_await() const&& noexcept { return Awaiter{_handle}; }

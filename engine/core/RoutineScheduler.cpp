@@ -59,9 +59,9 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
 }
 
 void RoutineScheduler::Stop(RoutineState& state) {
+  // The wait condition is left for Compact to free: Stop may be called from inside it.
   state.stopped = true;
   state.wait = WaitKind::None;
-  state.predicate = nullptr;
 }
 
 void RoutineScheduler::StopAllFor(const Component& host) {
@@ -131,8 +131,23 @@ bool RoutineScheduler::IsDue(const RoutineState& s, WaitKind phase) const {
 
 void RoutineScheduler::ResumePhase(WaitKind phase) {
   std::vector<std::pair<std::uint64_t, std::shared_ptr<RoutineState>>> due;
-  for (auto& s : _states)
-    if (IsDue(*s, phase)) due.emplace_back(s->waitSeq, s);
+  // By index, holding each state: a wait condition is game code and may start or stop routines.
+  for (size_t i = 0; i < _states.size(); ++i) {
+    std::shared_ptr<RoutineState> s = _states[i];
+    bool isDue = false;
+    try {
+      isDue = IsDue(*s, phase);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Routine ended by an exception in its wait condition: ") + e.what(),
+                 s->host ? &s->host->Owner() : nullptr);
+      Stop(*s);
+    } catch (...) {
+      Log::Error("Routine ended by an unknown exception in its wait condition",
+                 s->host ? &s->host->Owner() : nullptr);
+      Stop(*s);
+    }
+    if (isDue) due.emplace_back(s->waitSeq, s);
+  }
   std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [seq, s] : due)
     if (s->waitSeq == seq && !s->stopped) Resume(*s);

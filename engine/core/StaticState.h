@@ -2,14 +2,18 @@
 // so that every fresh World starts from a clean slate and no test sees another's leftovers.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace Engine {
 
 class StaticState {
  public:
-  // Registers a reset function; called for statics with static storage duration only.
-  static void Register(std::function<void()> reset);
+  using Registration = std::uint64_t;
+  // Registers a reset function; the owner unregisters it when it goes (the class-level types
+  // below do so themselves, so one that lives inside an object leaves nothing behind).
+  static Registration Register(std::function<void()> reset);
+  static void Unregister(Registration registration);
   // Runs every registered reset function (World's constructor does this).
   static void ResetAll();
 };
@@ -19,8 +23,11 @@ template <class T>
 class StaticField {
  public:
   explicit StaticField(T initial = T{}) : _initial(initial), _value(initial) {
-    StaticState::Register([this] { _value = _initial; });
+    _registration = StaticState::Register([this] { _value = _initial; });
   }
+  ~StaticField() { StaticState::Unregister(_registration); }
+  StaticField(const StaticField&) = delete;
+  StaticField& operator=(const StaticField&) = delete;
   T& operator*() { return _value; }
   const T& operator*() const { return _value; }
   T* operator->() { return &_value; }
@@ -33,6 +40,7 @@ class StaticField {
  private:
   T _initial;
   T _value;
+  StaticState::Registration _registration = 0;
 };
 
 }  // namespace Engine

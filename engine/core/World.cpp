@@ -167,16 +167,21 @@ void World::DestroyNow(SceneObject& root) {
 void World::RunDeferredDestroys() {
   if (_destroyQueue.empty() && _componentDestroyQueue.empty()) return;
   // Handlers may destroy more: drain until quiet.
-  std::vector<SceneObject*> roots;
   while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
     auto objects = std::move(_destroyQueue);
     _destroyQueue.clear();
     auto components = std::move(_componentDestroyQueue);
     _componentDestroyQueue.clear();
     for (Component* c : components) DestroyComponentNow(*c);
-    for (SceneObject* o : objects) {
-      DestroyNow(*o);
-      roots.push_back(o);
+    for (SceneObject* o : objects) DestroyNow(*o);
+    // A child marked with its parent but moved out from under it since is not in the parent's
+    // subtree any more; it reads as destroyed, so it goes too (freeing it unvisited would leave
+    // its new parent and the frame lists pointing at freed memory). Visiting a root twice is
+    // harmless.
+    for (size_t i = 0; i < _objects.size(); ++i) {
+      SceneObject& o = *_objects[i];
+      const Transform* parent = o.GetTransform().Parent();
+      if (o._destroyPending && (!parent || !parent->Owner()._destroyPending)) DestroyNow(o);
     }
   }
   _routines.Collect();
@@ -217,6 +222,9 @@ void World::LoadScene(const std::string& name) {
 }
 
 void World::LoadSceneNow(const std::string& name) {
+  assert(!_inFrame &&
+         "LoadSceneNow inside a frame frees the objects that are running: use LoadScene, which loads "
+         "at the end of the frame.");
   if (!HasScene(name)) {
     Log::Error("Scene '" + name + "' couldn't be loaded: no scene of that name is registered.");
     return;
@@ -280,6 +288,12 @@ void World::RunPhysicsSteps() {
 }
 
 void World::RunFrame() {
+  struct InFrame {
+    bool& flag;
+    explicit InFrame(bool& f) : flag(f) { flag = true; }
+    ~InFrame() { flag = false; }
+  } inFrame(_inFrame);
+
   // 1. Time.
   ++_time.frameCount;
   const double unscaled = std::max(0.0, _clock->NextFrameDelta());

@@ -79,7 +79,8 @@ class World {
   bool HasScene(const std::string& name) const;
   // Single-scene load, deferred to the end of the frame. Unknown names log an error.
   void LoadScene(const std::string& name);
-  // Builds the scene now (used to start the program with its first scene).
+  // Builds the scene now (used to start the program with its first scene); never from inside a
+  // frame, whose running components it would free.
   void LoadSceneNow(const std::string& name);
   const std::string& ActiveSceneName() const { return _activeScene; }
   Event<const std::string&> SceneLoaded;
@@ -160,6 +161,7 @@ class World {
   std::vector<std::unique_ptr<System>> _systems;
   std::map<std::type_index, System*> _systemsByType;
   bool _shuttingDown = false;
+  bool _inFrame = false;
 };
 
 // The id of the set of objects that survive scene loads.
