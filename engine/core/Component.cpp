@@ -10,6 +10,17 @@ namespace Engine {
 
 Component::~Component() = default;
 
+void Detail::LogCallbackException(const Component& component, const char* callback) {
+  std::string what = "unknown exception";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  Log::Error(std::string("Exception in ") + callback + " of '" + component.Name() + "': " + what, &component.Owner());
+}
+
 Transform& Component::GetTransform() const { return _owner->GetTransform(); }
 const std::string& Component::Name() const { return _owner->Name(); }
 
@@ -44,7 +55,7 @@ void Component::RefreshActiveState() {
   if (!_created) {
     if (!activeInHierarchy || _destroyPending) return;
     _created = true;
-    OnCreate();
+    Detail::GuardedCall(*this, "OnCreate", [this] { OnCreate(); });
     if (_destroyed) return;
   }
   const bool shouldBeLive = _enabled && _owner->ActiveInHierarchy() && !_destroyPending;
@@ -54,10 +65,10 @@ void Component::RefreshActiveState() {
       _everEnabled = true;
       world.ComponentBecameLive(*this);
     }
-    OnEnable();
+    Detail::GuardedCall(*this, "OnEnable", [this] { OnEnable(); });
   } else if (!shouldBeLive && _live) {
     _live = false;
-    OnDisable();
+    Detail::GuardedCall(*this, "OnDisable", [this] { OnDisable(); });
   }
 }
 

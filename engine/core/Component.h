@@ -120,4 +120,19 @@ class Component : public Object {
 template <class T>
 concept ComponentType = std::derived_from<T, Component>;
 
+namespace Detail {
+// Logs an exception thrown out of a callback of `component` (as the engines do) so that one
+// broken behaviour never takes the frame down with it.
+void LogCallbackException(const Component& component, const char* callback);
+
+template <class F>
+void GuardedCall(const Component& component, const char* callback, F&& call) {
+  try {
+    call();
+  } catch (...) {
+    LogCallbackException(component, callback);
+  }
+}
+}  // namespace Detail
+
 }  // namespace Engine

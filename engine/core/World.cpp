@@ -37,7 +37,7 @@ World::~World() {
       c->_destroyPending = true;
       if (c->_live) {
         c->_live = false;
-        c->OnDisable();
+        Detail::GuardedCall(*c, "OnDisable", [&] { c->OnDisable(); });
       }
     }
   }
@@ -45,7 +45,7 @@ World::~World() {
     for (auto& c : _objects[i]->_components)
       if (!c->_destroyed) {
         c->_destroyed = true;
-        if (c->_created) c->OnDestroy();
+        if (c->_created) Detail::GuardedCall(*c, "OnDestroy", [&] { c->OnDestroy(); });
       }
   _routines.StopAll();
   _routines.Collect();
@@ -137,10 +137,10 @@ void World::DestroyComponentNow(Component& c) {
   _routines.StopAllFor(c);
   if (c._live) {
     c._live = false;
-    c.OnDisable();
+    Detail::GuardedCall(c, "OnDisable", [&] { c.OnDisable(); });
   }
   c._destroyed = true;
-  if (c._created) c.OnDestroy();
+  if (c._created) Detail::GuardedCall(c, "OnDestroy", [&] { c.OnDestroy(); });
 }
 
 void World::DestroyNow(SceneObject& root) {
@@ -265,7 +265,7 @@ void World::RunFirstFrames() {
       continue;
     }
     c->_firstFrameDone = true;
-    c->OnFirstFrame();
+    Detail::GuardedCall(*c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
     InsertIntoFrameList(*c);
   }
 }
@@ -278,9 +278,9 @@ void World::RunPhysicsSteps() {
     _time.inPhysicsStep = true;
     for (size_t i = 0; i < _frameList.size(); ++i) {
       Component* c = _frameList[i];
-      if (c->_live && !c->_destroyPending) c->OnPhysicsStep();
+      if (c->_live && !c->_destroyPending) Detail::GuardedCall(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
     }
-    for (auto& s : _systems) s->OnPhysicsStep(Time::FIXED_STEP);
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnPhysicsStep(Time::FIXED_STEP);
     _routines.ResumePhysicsStepWaits();
     _time.inPhysicsStep = false;
   }
@@ -306,7 +306,7 @@ void World::RunFrame() {
   // 2. Input.
   BeforeInput.Raise();
   _input.Sample();
-  for (auto& s : _systems) s->OnInputSampled();
+  for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnInputSampled();
 
   // 3. First-frame callbacks.
   RunFirstFrames();
@@ -317,28 +317,28 @@ void World::RunFrame() {
   // 5. Frame callbacks.
   for (size_t i = 0; i < _frameList.size(); ++i) {
     Component* c = _frameList[i];
-    if (c->_live && !c->_destroyPending) c->OnFrame();
+    if (c->_live && !c->_destroyPending) Detail::GuardedCall(*c, "OnFrame", [&] { c->OnFrame(); });
   }
 
   // 6. Timed routines.
   _routines.ResumeFrameWaits();
 
   // 7. Animators, tweens, asset completions.
-  for (auto& s : _systems) s->OnAnimate(_time.deltaTime, _time.unscaledDeltaTime);
+  for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnAnimate(_time.deltaTime, _time.unscaledDeltaTime);
 
   // 8. After-frame callbacks.
   for (size_t i = 0; i < _frameList.size(); ++i) {
     Component* c = _frameList[i];
-    if (c->_live && !c->_destroyPending) c->OnAfterFrame();
+    if (c->_live && !c->_destroyPending) Detail::GuardedCall(*c, "OnAfterFrame", [&] { c->OnAfterFrame(); });
   }
 
   // 9-10. Cameras, rendering.
-  for (auto& s : _systems) s->OnCamera();
-  for (auto& s : _systems) s->OnRender();
+  for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnCamera();
+  for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnRender();
 
   // 11. End of frame.
   _routines.ResumeEndOfFrameWaits();
-  for (auto& s : _systems) s->OnEndOfFrame();
+  for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnEndOfFrame();
   RunDeferredDestroys();
   if (!_pendingScene.empty()) {
     const std::string name = std::move(_pendingScene);
@@ -350,13 +350,13 @@ void World::RunFrame() {
 void World::BroadcastFocus(bool hasFocus) {
   const auto components = _components;
   for (Component* c : components)
-    if (c->_live && !c->_destroyed) c->OnFocusChanged(hasFocus);
+    if (c->_live && !c->_destroyed) Detail::GuardedCall(*c, "OnFocusChanged", [&] { c->OnFocusChanged(hasFocus); });
 }
 
 void World::BroadcastPause(bool paused) {
   const auto components = _components;
   for (Component* c : components)
-    if (c->_live && !c->_destroyed) c->OnPause(paused);
+    if (c->_live && !c->_destroyed) Detail::GuardedCall(*c, "OnPause", [&] { c->OnPause(paused); });
 }
 
 }  // namespace Engine
