@@ -48,11 +48,11 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeOptions options, std::string* er
 }
 
 void Runtime::Shutdown() {
-  if (_shutDown) return;
+  if (_shutDown || !_world) return;  // a runtime whose store did not open never started
   _shutDown = true;
   _world->BroadcastFocus(false);
   _world->BroadcastPause(true);
-  if (!_store->Close()) Log::Error("The store could not be flushed before closing");
+  if (_store && !_store->Close()) Log::Error("The store could not be flushed before closing");
 }
 
 Runtime::~Runtime() {
