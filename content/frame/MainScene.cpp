@@ -3,6 +3,8 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/ContentData.h"
 #include "content/economy/EconomyContent.h"
+#include "content/levels/DrillLevelAsset.h"
+#include "content/ui/panels/PanelScreens.h"
 #include "engine/core/World.h"
 #include "game/economy/UpgradeController.h"
 #include "game/frame/CoroutineController.h"
@@ -12,6 +14,7 @@
 #include "game/tutorials/TutorialController.h"
 #include "game/ui/CrossfadeController.h"
 #include "game/ui/UiController.h"
+#include "game/ui/VibrationController.h"
 #include "game/world/ConfettiBehaviour.h"
 #include "modules/ui/UISystem.h"
 
@@ -34,15 +37,8 @@ std::vector<Game::Scripts::Controllers::LevelEntry> LevelList() {
 }  // namespace
 
 void RegisterLevelAssets() {
-  for (const auto& entry : LevelList()) {
-    if (Engine::AssetSystem::HasFactory(entry.assetRef.address)) continue;
-    // A plain level: it completes when told (the drill level replaces these).
-    Engine::AssetSystem::RegisterFactory(entry.assetRef.address, [id = entry.id](Engine::World& world, Engine::Transform* parent) -> Engine::SceneObject& {
-      auto& root = world.CreateObject("Level_" + id, parent);
-      root.AddComponent<Game::Scripts::Behaviours::LevelBehaviour>();
-      return root;
-    });
-  }
+  // Every entry is a drill level in its own look and stack placement (content/levels).
+  for (const auto& entry : LevelList()) Levels::RegisterDrillLevel(entry.id, entry.assetRef.address);
 }
 
 void BuildMainScene(Engine::World& world) {
@@ -58,7 +54,8 @@ void BuildMainScene(Engine::World& world) {
   if (auto icons = Engine::Resources::Load<Controllers::UpgradeIconDictionary>(UPGRADE_ICONS_RESOURCE))
     upgrades.UpgradeIconDictionary = *icons;
   world.CreateObject("HUD").AddComponent<Game::Scripts::Controllers::UiController>();
-  world.CreateObject("Crossfade").AddComponent<UI::Controllers::CrossfadeController>();
+  BuildCrossfade(world);
+  world.CreateObject("VibrationController").AddComponent<Controllers::VibrationController>();
   world.CreateObject("Tutorials").AddComponent<Utilities::Tutorials::TutorialController>();
   world.CreateObject("Confetti").AddComponent<Behaviours::ConfettiBehaviour>();
   auto& scenes = world.CreateObject("SceneController").AddComponent<Controllers::SceneController>();

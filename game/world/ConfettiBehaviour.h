@@ -1,14 +1,21 @@
-// The confetti launched when a level completes.
-// FIXME: counts its launches until the particle confetti of the level world exists.
+// The confetti fired when a level completes with success.
 #pragma once
 
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/particles/ParticleSystem.h"
 #include "game/frame/Singleton.h"
 
 namespace Game::Scripts::Behaviours {
 
 class ConfettiBehaviour final : public Singleton<ConfettiBehaviour> {
  public:
-  void LaunchConfettis() { ++_launches; }
+  // Authored; a level adds the systems placed around its stack when it is built.
+  std::vector<Engine::Handle<Engine::ParticleSystem>> particles;
+
+  // Starts every system of `particles`, each with its child systems.
+  void LaunchConfettis();
   int Launches() const { return _launches; }
 
  private:

@@ -1,0 +1,233 @@
+#include "game/frame/DrillLevelBehaviour.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "game/economy/UpgradeController.h"
+#include "game/tutorials/TutorialController.h"
+#include "game/ui/UiController.h"
+#include "game/ui/Vibrator.h"
+#include "game/world/DamageEffectController.h"
+#include "modules/ui/UISystem.h"
+
+namespace Game::Scripts::Behaviours {
+
+using Controllers::DamageEffectController;
+using Controllers::UiController;
+using Controllers::UpgradeController;
+using Helpers::Vibrator;
+
+namespace {
+
+int CurrentEarning() {
+  auto* upgrades = UpgradeController::Instance();
+  return upgrades ? upgrades->Earning() : 0;
+}
+
+void SetPriority(const Engine::Handle<Engine::VirtualCamera>& camera, int priority) {
+  if (auto* c = camera.Get()) c->priority = priority;
+}
+
+}  // namespace
+
+int DrillLevelBehaviour::RewardFor(int earning) {
+  const int k = std::clamp(earning / 3, 1, 2);
+  int multiplier = 1;
+  for (int i = 0; i < k; ++i) multiplier *= 5;
+  return (earning + 1) * multiplier;
+}
+
+void DrillLevelBehaviour::Initialize(std::function<void()> onInitialized) {
+  LevelBehaviour::Initialize(std::move(onInitialized));
+  SetPriority(smashCam, IDLE_CAMERA_PRIORITY);
+  _moneyGainedOnLevel = 0;
+  SetPriority(smashCam2, IDLE_CAMERA_PRIORITY);
+  if (auto* character = player.Get()) character->Initialize();
+  BuildStack();
+  DamageEffectController::Initialize();
+  _state = DrillLevelState::Idle;
+
+  UnsubscribeStatics();
+  Engine::Handle<DrillLevelBehaviour> self(this);
+  _groundedSubscription = PlayerCharacterBehaviour::Grounded.Subscribe([self] {
+    if (auto* level = self.Get()) level->OnGrounded();
+  });
+  _rollSubscription = RotationAccumulatorBehaviour::CompletedRoll.Subscribe([self](RotationAccumulatorBehaviour& rolls) {
+    if (auto* level = self.Get()) level->OnCompletedRoll(rolls);
+  });
+  _replaySubscription = DummyPlayerCharacter::ReplayFinished.Subscribe([self] {
+    if (auto* level = self.Get()) level->OnReplayFinished();
+  });
+  _earningSubscription = UpgradeController::EarningUpgraded.Subscribe([self] {
+    if (auto* level = self.Get()) level->OnEarningUpgraded();
+  });
+  for (const auto& obstacle : _obstacles) SubscribeObstacle(*obstacle);
+
+  if (auto* hud = UiController::Instance()) {
+    if (auto* upgrades = hud->UpgradeDisplay()) upgrades->Open();
+    if (auto* height = hud->HeightDisplay()) height->Open();
+  }
+  if (auto* tutorials = Utilities::Tutorials::TutorialController::Instance())
+    tutorials->Play(Utilities::Tutorials::TutorialParams(Enums::TutorialType::Tap, {}, "Tap to jump!", 1.0f));
+}
+
+void DrillLevelBehaviour::BuildStack() {
+  _obstacles.clear();
+  _obstacleSubscriptions.clear();
+  _brokenBeforeLanding.clear();
+  if (!obstacleSpawner) return;
+  for (Ketterfall::ObstacleBehaviour* obstacle : obstacleSpawner->GenerateObstacles()) {
+    obstacle->Initialize();
+    _obstacles.emplace_back(obstacle);
+    _brokenBeforeLanding.push_back(false);
+  }
+}
+
+void DrillLevelBehaviour::SubscribeObstacle(Ketterfall::ObstacleBehaviour& obstacle) {
+  Engine::Handle<DrillLevelBehaviour> self(this);
+  const std::size_t index = _obstacleSubscriptions.size();
+  _obstacleSubscriptions.push_back(obstacle.Broken.Subscribe([self, index] {
+    if (auto* level = self.Get()) level->OnObstacleBroken(index);
+  }));
+}
+
+void DrillLevelBehaviour::UnsubscribeObstacles() {
+  for (std::size_t i = 0; i < _obstacles.size() && i < _obstacleSubscriptions.size(); ++i)
+    if (auto* obstacle = _obstacles[i].Get()) obstacle->Broken.Unsubscribe(_obstacleSubscriptions[i]);
+  std::fill(_obstacleSubscriptions.begin(), _obstacleSubscriptions.end(), Engine::NO_SUBSCRIPTION);
+}
+
+void DrillLevelBehaviour::UnsubscribeStatics() {
+  PlayerCharacterBehaviour::Grounded.Unsubscribe(_groundedSubscription);
+  RotationAccumulatorBehaviour::CompletedRoll.Unsubscribe(_rollSubscription);
+  DummyPlayerCharacter::ReplayFinished.Unsubscribe(_replaySubscription);
+  UpgradeController::EarningUpgraded.Unsubscribe(_earningSubscription);
+  _groundedSubscription = _rollSubscription = _replaySubscription = _earningSubscription = Engine::NO_SUBSCRIPTION;
+}
+
+void DrillLevelBehaviour::AddReward() { _moneyGainedOnLevel += RewardFor(CurrentEarning()); }
+
+void DrillLevelBehaviour::RestoreObstacles() {
+  for (const auto& obstacle : _obstacles)
+    if (auto* o = obstacle.Get()) o->Restore();
+}
+
+void DrillLevelBehaviour::OnCompletedRoll(RotationAccumulatorBehaviour&) {
+  AddReward();
+  if (!_landed) ++_paidRolls;
+  Vibrator::Light(0.1f);
+  if (auto* hud = UiController::Instance())
+    if (auto* praise = hud->EncouragementDisplay()) praise->DisplayMessage(false);
+}
+
+void DrillLevelBehaviour::OnObstacleBroken(std::size_t index) {
+  AddReward();
+  ++_paidBreaks;
+  if (index < _brokenBeforeLanding.size()) _brokenBeforeLanding[index] = true;
+  Vibrator::Medium();
+}
+
+void DrillLevelBehaviour::OnGrounded() {
+  // Only the first landing counts: breaks after it earn nothing.
+  PlayerCharacterBehaviour::Grounded.Unsubscribe(_groundedSubscription);
+  _groundedSubscription = Engine::NO_SUBSCRIPTION;
+  UnsubscribeObstacles();
+  _landed = true;
+  PassScore(_moneyGainedOnLevel);
+  StartRoutine(ReplayRoutine());
+}
+
+Engine::Routine DrillLevelBehaviour::ReplayRoutine() {
+  co_await Engine::WaitSeconds(REPLAY_DELAY);
+
+  if (auto* hud = UiController::Instance()) {
+    hud->ToggleHud(false);
+    if (auto* height = hud->HeightDisplay()) height->Close();
+    hud->ToggleBipedDamageIndicator(false);
+  }
+  Engine::Handle<DrillLevelBehaviour> self(this);
+  Vesk::UIModule::UISystem::Mount<::UI::Controllers::SmashCamController>([self](::UI::Controllers::SmashCamController& overlay) {
+    overlay.Initialize();
+    overlay.Open();
+    if (auto* level = self.Get()) level->_smashCamController = Engine::Handle<::UI::Controllers::SmashCamController>(&overlay);
+  });
+  RestoreObstacles();
+  if (auto* recorder = replayBehaviour.Get()) recorder->SetDummyReplayLists();
+  if (auto* character = player.Get()) character->TurnOff();
+  if (auto* dummy = dummyPlayer.Get()) {
+    dummy->Initialize();
+    dummy->GetTransform().SetParent(&GetTransform(), true);
+    dummy->Launch();
+  }
+  SetPriority(smashCam, REPLAY_CAMERA_PRIORITY);
+}
+
+void DrillLevelBehaviour::OnReplayFinished() {
+  if (!_firstReplayFinished) {
+    _firstReplayFinished = true;
+    StartRoutine(FollowUpRoutine());
+    return;
+  }
+  CompleteLevel(true);
+  if (auto* overlay = _smashCamController.Get()) Vesk::UIModule::UISystem::Unmount(*overlay);
+  if (auto* hud = UiController::Instance()) hud->ToggleHud(true);
+}
+
+Engine::Routine DrillLevelBehaviour::FollowUpRoutine() {
+  co_await Engine::WaitSeconds(SECOND_REPLAY_DELAY);
+
+  if (auto* dummy = dummyPlayer.Get()) dummy->Owner().SetActive(false);
+  SetPriority(smashCam, IDLE_CAMERA_PRIORITY);
+  SetPriority(smashCam2, REPLAY_CAMERA_PRIORITY);
+  RestoreObstacles();
+  if (auto* dummy = dummyPlayer.Get()) dummy->TurnOff();
+  if (auto* dummy = dummyPlayer2.Get()) {
+    dummy->Initialize();
+    dummy->GetTransform().SetParent(&GetTransform(), true);
+    dummy->Launch();
+  }
+}
+
+void DrillLevelBehaviour::OnEarningUpgraded() {
+  DropStack();
+  BuildStack();
+  for (const auto& obstacle : _obstacles) SubscribeObstacle(*obstacle);
+}
+
+void DrillLevelBehaviour::DropStack() {
+  UnsubscribeObstacles();
+  for (const auto& obstacle : _obstacles) {
+    if (auto* o = obstacle.Get()) {
+      o->Dispose();
+      Owner().GetWorld().Destroy(o->Owner());
+    }
+  }
+  _obstacles.clear();
+  _obstacleSubscriptions.clear();
+  _brokenBeforeLanding.clear();
+}
+
+void DrillLevelBehaviour::Dispose() {
+  LevelBehaviour::Dispose();
+  UnsubscribeStatics();
+  if (auto* dummy = dummyPlayer.Get()) dummy->Dispose();
+  if (auto* dummy = dummyPlayer2.Get()) dummy->Dispose();
+  DamageEffectController::Dispose();
+  UnsubscribeObstacles();
+  for (const auto& obstacle : _obstacles)
+    if (auto* o = obstacle.Get()) o->Dispose();
+  if (auto* spawner = obstacleSpawner.Get()) spawner->Dispose();
+  if (auto* character = player.Get()) character->Dispose();
+  if (auto* hud = UiController::Instance())
+    if (auto* display = hud->DamagedBoneDisplay()) display->Close();
+  if (auto* tutorials = Utilities::Tutorials::TutorialController::Instance()) tutorials->StopActiveTutorial();
+}
+
+void DrillLevelBehaviour::OnDestroy() {
+  UnsubscribeStatics();
+  UnsubscribeObstacles();
+}
+
+}  // namespace Game::Scripts::Behaviours

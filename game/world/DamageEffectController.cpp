@@ -1,0 +1,100 @@
+#include "game/world/DamageEffectController.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "game/ui/UiController.h"
+#include "game/ui/Vibrator.h"
+
+namespace Game::Scripts::Controllers {
+
+void DamageEffectController::Initialize() {
+  if (auto* controller = Instance()) controller->Arm();
+}
+
+void DamageEffectController::PlayerReceivedDamage(Engine::SceneObject& bone,
+                                                  ::Behaviours::BreakableBoneBehaviour& breakable) {
+  auto* controller = Instance();
+  if (!controller || controller->_capturing || !controller->_initialized) return;
+  controller->Capture(bone, breakable);
+}
+
+void DamageEffectController::Dispose() {
+  if (auto* controller = Instance()) controller->Disarm();
+}
+
+void DamageEffectController::Arm() {
+  _initialized = true;
+  // Armed again without a dispose in between: one subscription still.
+  Unsubscribe();
+  Engine::Handle<DamageEffectController> self(this);
+  _finishedSubscription = ::Behaviours::BreakableBoneBehaviour::FinishedAnimating.Subscribe(
+      [self](::Behaviours::BreakableBoneBehaviour& breakable) {
+        if (auto* controller = self.Get()) controller->OnFinishedAnimating(breakable);
+      });
+}
+
+void DamageEffectController::Capture(Engine::SceneObject& bone, ::Behaviours::BreakableBoneBehaviour& breakable) {
+  Helpers::Vibrator::Heavy(0);
+  if (auto* hud = UiController::Instance()) {
+    if (auto* display = hud->DamagedBoneDisplay(); display && !display->IsOpen()) display->Open();
+    if (auto* frame = hud->DamageFrame()) frame->Impulse();
+  }
+  _bone = Engine::Handle<Engine::SceneObject>(&bone);
+  _capturing = true;
+  _breakableBone = Engine::Handle<::Behaviours::BreakableBoneBehaviour>(&breakable);
+  breakable.Play();
+  if (auto* camera = damageCamera.Get()) camera->Owner().SetActive(true);
+}
+
+void DamageEffectController::OnAfterFrame() {
+  if (!_capturing) return;
+  Engine::Camera* camera = damageCamera.Get();
+  Engine::SceneObject* bone = _bone.Get();
+  if (!camera || !bone) return;
+  const Engine::Vector3 target = bone->GetTransform().Position();
+  Engine::Transform& t = camera->GetTransform();
+  t.SetPosition(target + followOffset);
+  t.LookAt(target);
+}
+
+void DamageEffectController::OnFinishedAnimating(::Behaviours::BreakableBoneBehaviour& breakable) {
+  if (&breakable != _breakableBone.Get()) return;
+  if (_internalTween.IsActive()) _internalTween.Kill();
+  Engine::Handle<DamageEffectController> self(this);
+  _internalTween = Engine::Tween::To<float>([] { return static_cast<float>(Engine::Time::TimeScale()); },
+                                            [](float scale) { Engine::Time::SetTimeScale(scale); }, 1.0f, CLOSING_TIME)
+                       .SetUpdate(true)
+                       .SetTarget(this, Guard())
+                       .OnComplete([self] {
+                         DamageEffectController* controller = self.Get();
+                         if (!controller) return;
+                         controller->_capturing = false;
+                         controller->_internalTween = {};
+                         if (auto* hud = UiController::Instance())
+                           if (auto* display = hud->DamagedBoneDisplay()) display->Close();
+                       });
+}
+
+void DamageEffectController::Disarm() {
+  _initialized = false;
+  _capturing = false;
+  if (auto* hud = UiController::Instance())
+    if (auto* frame = hud->DamageFrame()) frame->Clear();
+  if (_internalTween.IsActive()) _internalTween.Kill();
+  _internalTween = {};
+  Engine::Time::SetTimeScale(1.0);
+  Unsubscribe();
+}
+
+void DamageEffectController::Unsubscribe() {
+  ::Behaviours::BreakableBoneBehaviour::FinishedAnimating.Unsubscribe(_finishedSubscription);
+  _finishedSubscription = Engine::NO_SUBSCRIPTION;
+}
+
+void DamageEffectController::OnDestroy() {
+  if (_internalTween.IsActive()) _internalTween.Kill();
+  Unsubscribe();
+}
+
+}  // namespace Game::Scripts::Controllers

@@ -1,0 +1,103 @@
+#include "game/world/DummyPlayerCharacter.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "game/character/BoneHitDetectorBehaviour.h"
+#include "game/world/BreakableObstacleBehaviour.h"
+
+namespace Game::Scripts::Behaviours {
+
+using Enums::HumanBodyPart;
+
+void DummyPlayerCharacter::SetReplayList(const std::vector<Engine::Vector3>& positions,
+                                         const std::vector<Engine::Quaternion>& rotations) {
+  _positionList = positions;
+  _rotationList = rotations;
+}
+
+void DummyPlayerCharacter::Initialize() {
+  Owner().SetActive(false);
+  if (auto* helmet = helmetAssigningController.Get()) helmet->Initialize();
+}
+
+void DummyPlayerCharacter::Launch() {
+  _grounded = false;
+  _playing = true;
+  _vector3Index = 0;
+  if (!_registered) {
+    Engine::Handle<DummyPlayerCharacter> self(this);
+    _boneHit = BoneHitDetectorBehaviour::BoneHit.Subscribe([self](Engine::Transform& bone, const Engine::ContactInfo& hit) {
+      if (auto* dummy = self.Get()) dummy->OnBoneHit(bone, hit);
+    });
+    _registered = true;
+  }
+  if (auto* timeline = director.Get()) timeline->SetTime(timeline->Duration() * clampedProgress);
+  if (auto* meshes = skinnedMeshToggler.Get()) {
+    meshes->Toggle(HumanBodyPart::LeftArm, true);
+    meshes->Toggle(HumanBodyPart::RightArm, true);
+    meshes->Toggle(HumanBodyPart::LeftLeg, true);
+    meshes->Toggle(HumanBodyPart::RightLeg, true);
+  }
+  Owner().SetActive(true);
+  if (auto* rig = ragdoll.Get()) {
+    rig->Toggle(false);
+    rig->Collect();
+  }
+}
+
+void DummyPlayerCharacter::OnFrame() {
+  if (!_playing) return;
+  if (auto* timeline = director.Get()) {
+    timeline->SetTime(timeline->GetTime() + Engine::Time::DeltaTime());
+    timeline->Evaluate();
+  }
+}
+
+void DummyPlayerCharacter::OnPhysicsStep() {
+  if (_vector3Index >= static_cast<int>(_positionList.size())) return;
+  const auto i = static_cast<std::size_t>(_vector3Index);
+  GetTransform().SetPositionAndRotation(_positionList[i], _rotationList.at(i));
+  ++_vector3Index;
+}
+
+void DummyPlayerCharacter::OnBoneHit(Engine::Transform& bone, const Engine::ContactInfo& collision) {
+  BipedalRagdollBehaviour* rig = ragdoll.Get();
+  if (!rig || rig->BoneToBodyPart(&bone.Owner()) == HumanBodyPart::Invalid) return;
+  if (collision.otherTag == "Ground") {
+    if (_grounded) return;
+    _grounded = true;
+    _playing = false;
+    if (auto* animator = Owner().GetComponentInChildren<Engine::Animator>(true)) animator->SetEnabled(false);
+    if (auto* timeline = director.Get()) timeline->Stop();
+    rig->Toggle(true);
+    if (auto* rigBones = skeleton.Get()) rigBones->Hips().SetParent(nullptr, true);
+    ReplayFinished.Raise();
+    return;
+  }
+  Engine::SceneObject* other = collision.otherObject.Get();
+  if (auto* obstacle = other ? other->GetComponent<Ketterfall::BreakableObstacleBehaviour>() : nullptr)
+    obstacle->Break(obstacle->GetTransform());
+}
+
+void DummyPlayerCharacter::TurnOff() {
+  Owner().SetActive(false);
+  if (auto* rigBones = skeleton.Get()) rigBones->Hips().Owner().SetActive(false);
+  if (auto* helmet = helmetAssigningController.Get()) helmet->Dispose();
+}
+
+void DummyPlayerCharacter::Dispose() {
+  Unsubscribe();
+  if (auto* helmet = helmetAssigningController.Get()) helmet->Dispose();
+  if (auto* rigBones = skeleton.Get(); rigBones && rigBones->hips) Owner().GetWorld().Destroy(*rigBones->hips);
+}
+
+void DummyPlayerCharacter::Unsubscribe() {
+  BoneHitDetectorBehaviour::BoneHit.Unsubscribe(_boneHit);
+  _boneHit = Engine::NO_SUBSCRIPTION;
+}
+
+void DummyPlayerCharacter::OnDestroy() { Unsubscribe(); }
+
+}  // namespace Game::Scripts::Behaviours

@@ -1,0 +1,68 @@
+// A replay character: plays back the recorded path of the player's root, one sample per physics
+// step, while a timeline gives its body the flipping pose; at its first ground contact it goes
+// limp and announces the end of the replay.
+#pragma once
+
+#include <vector>
+
+#include "engine/animation/TimelinePlayer.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/physics/ContactInfo.h"
+#include "game/character/BipedalRagdollBehaviour.h"
+#include "game/character/HelmetAssigningController.h"
+#include "game/character/SkeletonBehaviour.h"
+#include "game/character/ToggleSkinnedMeshesByPartBehaviour.h"
+
+namespace Game::Scripts::Behaviours {
+
+class DummyPlayerCharacter : public Engine::Component {
+ public:
+  // A replay character has touched the ground (once per launch).
+  static inline Engine::StaticEvent<> ReplayFinished{};
+
+  // Where in its timeline the replay starts, 0..1 of the duration; set by the recorder.
+  float clampedProgress = 0;
+
+  // Authored.
+  Engine::Handle<Engine::TimelinePlayer> director;  // driven by hand, in game time
+  Engine::Handle<SkeletonBehaviour> skeleton;
+  Engine::Handle<BipedalRagdollBehaviour> ragdoll;
+  Engine::Handle<ToggleSkinnedMeshesByPartBehaviour> skinnedMeshToggler;
+  Engine::Handle<HelmetAssigningController> helmetAssigningController;
+
+  // Hidden, wearing the player's helmet.
+  void Initialize();
+  // Shown at the start of the path with its timeline at the recorded start point.
+  void Launch();
+  void TurnOff();
+  void Dispose();
+  // Keeps copies.
+  void SetReplayList(const std::vector<Engine::Vector3>& positions, const std::vector<Engine::Quaternion>& rotations);
+
+  bool IsGrounded() const { return _grounded; }
+  bool IsPlaying() const { return _playing; }
+  int NextSample() const { return _vector3Index; }
+  int SampleCount() const { return static_cast<int>(_positionList.size()); }
+
+ protected:
+  void OnFrame() override;
+  void OnPhysicsStep() override;
+  void OnDestroy() override;
+
+ private:
+  void OnBoneHit(Engine::Transform& bone, const Engine::ContactInfo& collision);
+  void Unsubscribe();
+
+  bool _grounded = false;
+  bool _playing = false;
+  bool _registered = false;
+  int _vector3Index = 0;
+  std::vector<Engine::Vector3> _positionList;
+  std::vector<Engine::Quaternion> _rotationList;
+  Engine::SubscriptionId _boneHit = Engine::NO_SUBSCRIPTION;
+};
+
+}  // namespace Game::Scripts::Behaviours

@@ -1,0 +1,37 @@
+// Raises the launch platform with the height upgrade level along an authored curve and puts the
+// character back on its spawn point, when enabled and after every height purchase.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
+#include "game/world/FloatCurve.h"
+
+namespace Game::Scripts::Behaviours {
+
+class PlatformUpgradeBehaviour : public Engine::Component {
+ public:
+  // Authored.
+  Engine::Handle<Engine::SceneObject> player;       // the character's root
+  Engine::Handle<Engine::SceneObject> playerSpawn;  // where the character stands on the platform
+  Engine::Vector2 heightIncrementRange{0, 10};      // level indices the curve runs over; x != y
+  FloatCurve heightIncrementCurve;                  // height step per level by position in the range
+  float scaleFactor = 1;
+
+  // scaleFactor × the sum of the curve's steps for levels 0 … level − 1.
+  static float HeightFor(int level, Engine::Vector2 range, const FloatCurve& curve, float scaleFactor);
+
+  // Moves the platform for the current height level and the character onto it.
+  void Apply();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Engine::SubscriptionId _heightUpgraded = Engine::NO_SUBSCRIPTION;
+};
+
+}  // namespace Game::Scripts::Behaviours
