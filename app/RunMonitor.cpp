@@ -1,5 +1,6 @@
 #include "app/RunMonitor.h"
 
+#include "game/frame/DrillLevelBehaviour.h"
 #include "game/frame/GameController.h"
 #include "game/frame/LevelBehaviour.h"
 #include "game/frame/SceneController.h"
@@ -44,8 +45,14 @@ void RunMonitor::OnCompleted(bool success) {
   if (!_levelRunning) return;
   _levelRunning = false;
   _current.success = success;
-  if (auto* scenes = SceneController::Instance(); scenes && scenes->CurrentLevel())
+  if (auto* scenes = SceneController::Instance(); scenes && scenes->CurrentLevel()) {
     _current.duration = scenes->CurrentLevel()->LevelDuration();
+    if (auto* drill = dynamic_cast<Game::Scripts::Behaviours::DrillLevelBehaviour*>(scenes->CurrentLevel())) {
+      _current.stack = drill->StackAtLaunch();
+      _current.rolls = drill->PaidRolls();
+      _current.obstaclesBroken = drill->PaidBreaks();
+    }
+  }
   _levels.push_back(_current);
 }
 
