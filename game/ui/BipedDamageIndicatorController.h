@@ -1,9 +1,14 @@
-// The body damage silhouette of the HUD.
-// FIXME: keeps its open state and the damaged parts only, until the silhouette screen exists.
+// The HUD's body silhouette: every body part drawn in the intact colour, turning to the damaged
+// colour as the character's bones take hits. Opening it fades every part back to intact.
 #pragma once
 
-#include <set>
+#include <map>
+#include <vector>
 
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
 #include "game/character/HumanBodyPart.h"
 #include "modules/ui/UiControllerBase.h"
 
@@ -12,20 +17,28 @@ namespace UI::Controllers {
 class BipedDamageIndicatorController final : public Vesk::UIModule::Controllers::UiController<> {
  public:
   static constexpr const char* CLASS_NAME = "BipedDamageIndicatorController";
-  void Initialize() override {}
-  void Open() override {
-    if (_isOpen) return;
-    _isOpen = true;
-    _damaged.clear();
-  }
-  void Close() override { _isOpen = false; }
-  bool IsOpen() const { return _isOpen; }
-  void SetDamaged(Game::Scripts::Enums::HumanBodyPart bone) { _damaged.insert(bone); }
-  bool IsDamaged(Game::Scripts::Enums::HumanBodyPart bone) const { return _damaged.count(bone) > 0; }
+  static constexpr float COLOR_FADE_DURATION = 0.12f;
 
- private:
-  bool _isOpen = false;
-  std::set<Game::Scripts::Enums::HumanBodyPart> _damaged;
+  // The images that draw one body part.
+  struct Entry {
+    std::vector<Engine::Handle<Engine::UI::Image>> images;
+  };
+
+  // Authored.
+  Engine::Handle<Engine::SceneObject> content;
+  Engine::Color defaultColor{1, 1, 1, 1};
+  Engine::Color damagedColor{1, 0, 0, 1};
+  std::map<Game::Scripts::Enums::HumanBodyPart, Entry> parts;
+
+  // Whether the silhouette is shown.
+  bool IsOpen() const;
+  void Initialize() override {}
+  void Open() override;
+  void Close() override;
+  // Parts without an entry are ignored.
+  void SetDamaged(Game::Scripts::Enums::HumanBodyPart bone);
+  // Fades to `color` in 0.12 s while shown; sets it at once while hidden.
+  void SetColor(const Engine::Color& color, const std::vector<Engine::Handle<Engine::UI::Image>>& images);
 };
 
 }  // namespace UI::Controllers

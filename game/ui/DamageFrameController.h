@@ -1,7 +1,10 @@
-// The damage frame: a red flash at each filmed hit.
-// FIXME: keeps the state its callers change, until its screen exists.
+// The red frame round the screen that flashes at every hit the close-up films: an impulse sends
+// it up to full opacity, after which it falls back to clear. Runs in game time, so the flash
+// slows down with slow motion.
 #pragma once
 
+#include "engine/core/Handle.h"
+#include "engine/ui/Image.h"
 #include "modules/ui/UiControllerBase.h"
 
 namespace UI::Controllers {
@@ -9,16 +12,28 @@ namespace UI::Controllers {
 class DamageFrameController final : public Vesk::UIModule::Controllers::UiController<> {
  public:
   static constexpr const char* CLASS_NAME = "DamageFrameController";
-  void Initialize() override {}
-  void Open() override {}
-  void Close() override {}
-  void Impulse() { ++_impulses; }
-  void Clear() { _cleared = true; }
-  int Impulses() const { return _impulses; }
+
+  // Authored.
+  Engine::Handle<Engine::UI::Image> frame;
+  float increment = 4.0f;  // alpha per second while rising
+  float decrement = 1.5f;  // alpha per second while falling
+
+  void Initialize() override;
+  void Open() override;
+  void Close() override;
+  void Impulse() { _a = 1.0f; }
+  // Clear at once, and no longer heading anywhere.
+  void Clear();
+
+  float TargetAlpha() const { return _a; }
+  float Alpha() const;
+
+ protected:
+  void OnFrame() override;
 
  private:
-  int _impulses = 0;
-  bool _cleared = false;
+  void SetAlpha(float alpha);
+  float _a = 0.0f;
 };
 
 }  // namespace UI::Controllers

@@ -1,21 +1,19 @@
-// The popup that shows the broken bone close up.
-// FIXME: keeps the state its callers change, until its screen exists.
+// The broken-bone close-up of the HUD: the damage close-up opens it when a bone is hit and closes
+// it when the bone's close-up has finished.
 #pragma once
 
-#include "modules/ui/UiControllerBase.h"
+#include "game/ui/DamagedBoneDisplayView.h"
+#include "modules/ui/UiController.h"
 
 namespace UI::Controllers {
 
-class DamagedBoneDisplayController final : public Vesk::UIModule::Controllers::UiController<> {
+class DamagedBoneDisplayController final : public Vesk::UIModule::Controllers::UiController<Views::DamagedBoneDisplayView> {
  public:
   static constexpr const char* CLASS_NAME = "DamagedBoneDisplayController";
-  void Initialize() override {}
-  void Open() override { _isOpen = true; }
-  void Close() override { _isOpen = false; }
-  bool IsOpen() const { return _isOpen; }
-
- private:
-  bool _isOpen = false;
+  bool IsOpen() const {
+    const Views::DamagedBoneDisplayView* v = View();
+    return v && v->IsOpen();
+  }
 };
 
 }  // namespace UI::Controllers

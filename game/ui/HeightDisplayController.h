@@ -1,7 +1,10 @@
-// The height readout.
-// FIXME: keeps the state its callers change, until its screen exists.
+// The height readout: the character's height above its ground point while it flies up, frozen at
+// the first hit once IsUpdating is cleared.
 #pragma once
 
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Label.h"
 #include "modules/ui/UiControllerBase.h"
 
 namespace UI::Controllers {
@@ -9,17 +12,19 @@ namespace UI::Controllers {
 class HeightDisplayController final : public Vesk::UIModule::Controllers::UiController<> {
  public:
   static constexpr const char* CLASS_NAME = "HeightDisplayController";
-  bool IsUpdating = false;
-  void Initialize() override {}
-  void Open() override { IsUpdating = true; }
-  void Close() override { IsUpdating = false; }
-  void UpdateHeight(float heightValue) {
-    if (IsUpdating) _shown = heightValue;
-  }
-  float Shown() const { return _shown; }
+  // Two decimals, then "ft.".
+  static constexpr const char* HEIGHT_FORMAT = "{:.2f}ft.";
 
- private:
-  float _shown = 0;
+  // Authored.
+  Engine::Handle<Engine::SceneObject> content;
+  Engine::Handle<Engine::UI::Label> height;
+  // Other code may clear it to freeze the readout.
+  bool IsUpdating = false;
+
+  void Initialize() override {}
+  void Open() override;
+  void Close() override;
+  void UpdateHeight(float heightValue);
 };
 
 }  // namespace UI::Controllers

@@ -1,7 +1,7 @@
-// The overlay shown during the replays.
-// FIXME: keeps the state its callers change, until its screen exists.
+// The overlay of the slow-motion replay; the drill level mounts it for one replay.
 #pragma once
 
+#include "engine/core/SceneObject.h"
 #include "modules/ui/UiControllerBase.h"
 
 namespace UI::Controllers {
@@ -9,13 +9,10 @@ namespace UI::Controllers {
 class SmashCamController final : public Vesk::UIModule::Controllers::UiController<> {
  public:
   static constexpr const char* CLASS_NAME = "SmashCamController";
-  void Initialize() override { _isOpen = false; }
-  void Open() override { _isOpen = true; }
-  void Close() override { _isOpen = false; }
-  bool IsOpen() const { return _isOpen; }
-
- private:
-  bool _isOpen = false;
+  void Initialize() override { Owner().SetActive(false); }
+  void Open() override { Owner().SetActive(true); }
+  void Close() override { Owner().SetActive(false); }
+  bool IsOpen() const { return Owner().ActiveSelf(); }
 };
 
 }  // namespace UI::Controllers

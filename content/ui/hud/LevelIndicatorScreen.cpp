@@ -1,0 +1,17 @@
+// The level label, large and centred at the top.
+#include "content/ui/hud/HudLook.h"
+#include "content/ui/hud/HudScreens.h"
+#include "game/ui/LevelIndicatorController.h"
+
+namespace Content::Hud {
+
+Engine::SceneObject& BuildLevelIndicator(Engine::World& world, Engine::Transform* parent) {
+  using UI::Controllers::LevelIndicatorController;
+  const LookNode look = LookNode::At("level");
+  Engine::SceneObject& root = ScreenRoot(world, parent, LevelIndicatorController::CLASS_NAME, look, false);
+  auto& label = Label(world, "Level", &root.GetTransform(), look.Child("label"));
+  root.AddComponent<LevelIndicatorController>().levelText = Engine::Handle<Engine::UI::Label>(&label);
+  return root;
+}
+
+}  // namespace Content::Hud

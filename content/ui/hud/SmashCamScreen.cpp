@@ -1,0 +1,22 @@
+// The replay overlay: cinema bars top and bottom, a red recording dot with "REPLAY", and a slow
+// motion caption.
+#include "content/ui/hud/HudLook.h"
+#include "content/ui/hud/HudScreens.h"
+#include "game/ui/SmashCamController.h"
+
+namespace Content::Hud {
+
+Engine::SceneObject& BuildSmashCam(Engine::World& world, Engine::Transform* parent) {
+  using UI::Controllers::SmashCamController;
+  const LookNode look = LookNode::At("smashCam");
+  Engine::SceneObject& root = ScreenRoot(world, parent, SmashCamController::CLASS_NAME, look, true);
+  auto& top = Image(world, "TopBar", &root.GetTransform(), look.Child("topBar"));
+  Image(world, "Dot", &top.GetTransform(), look.Child("dot"));
+  Label(world, "Replay", &top.GetTransform(), look.Child("label"));
+  auto& bottom = Image(world, "BottomBar", &root.GetTransform(), look.Child("bottomBar"));
+  Label(world, "Caption", &bottom.GetTransform(), look.Child("caption"));
+  root.AddComponent<SmashCamController>();
+  return root;
+}
+
+}  // namespace Content::Hud
