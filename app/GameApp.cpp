@@ -1,10 +1,13 @@
 #include "app/GameApp.h"
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <thread>
 
+#include "app/Autoplay.h"
+#include "app/FrontEnd.h"
 #include "app/ReportCollector.h"
 #include "app/RunMonitor.h"
 #include "app/RunReport.h"
@@ -14,6 +17,7 @@
 #include "engine/input/PointerScript.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UiTest.h"
+#include "sdk/haptics/Haptics.h"
 
 namespace App {
 
@@ -25,12 +29,6 @@ Engine::LogSeverity SeverityOf(const std::string& level) {
   if (level == "info") return Engine::LogSeverity::Info;
   if (level == "error") return Engine::LogSeverity::Error;
   return Engine::LogSeverity::Warning;
-}
-
-bool DisplayAvailable() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wayland && *wayland);
 }
 
 }  // namespace
@@ -49,22 +47,21 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     scriptSteps = std::move(parsed.steps);
   }
 
-  bool headless = options.headless;
-  if (!headless && !DisplayAvailable()) {
-    out << "ketterfall: no display found; running one headless autoplay level\n";
-    headless = true;
+  // A window, an offscreen picture for --screenshot, or nothing; made before the game so that it
+  // outlives it.
+  std::string frontError;
+  auto front = FrontEnd::Open(options, out, &frontError);
+  if (!front) {
+    err << "ketterfall: " << frontError << "\n";
+    return 1;
   }
-  if (!headless) {
-    // FIXME: the window arrives with the desktop renderer; until then a display still runs the
-    // game headless so the command never fails on a desktop.
-    out << "ketterfall: the window is not available in this build; running headless\n";
-    headless = true;
-  }
+  const bool headless = front->Headless();
 
   Engine::RuntimeOptions runtimeOptions;
   runtimeOptions.seed = options.seed;
   runtimeOptions.dataDir = options.dataDir;
   if (options.realtime) runtimeOptions.clock = std::make_unique<Engine::WallClock>();
+  front->Configure(runtimeOptions);
   std::string openError;
   auto runtime = Engine::Runtime::Create(std::move(runtimeOptions), &openError);
   if (!runtime) {
@@ -72,6 +69,8 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
   Engine::World& world = runtime->GetWorld();
+  Sdk::Haptics::Haptics::Configure(world, options.dataDir);
+  front->Attach(world);
   InstallStopSignalHandlers();
 
   Content::RegisterAll(world);
@@ -79,20 +78,28 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
       [&world](const std::string& control) { return Engine::UI::UiTest::TapPoint(world, control); });
   std::unique_ptr<Engine::PointerScriptPlayer> script;
   if (options.script) script = std::make_unique<Engine::PointerScriptPlayer>(world, std::move(scriptSteps));
+  // The built-in player: asked for, or any headless run that has no script to follow.
+  std::unique_ptr<Autoplay> autoplay;
+  if (options.autoplay || (headless && !options.script))
+    autoplay = std::make_unique<Autoplay>(world, AutoplayOptions{options.hold, options.buy});
   RunMonitor monitor;
   world.LoadSceneNow(Content::FIRST_SCENE);
-  // Headless runs stop after one level unless told otherwise; a window plays on.
-  const std::optional<int> levelsToPlay = options.levels ? options.levels : (headless ? std::optional<int>(1) : std::nullopt);
+  // Headless runs stop after one level unless told otherwise; a window plays on, and a screenshot
+  // run goes on until its picture is taken.
+  const std::optional<int> levelsToPlay =
+      options.levels ? options.levels : (headless && !front->TakesScreenshot() ? std::optional<int>(1) : std::nullopt);
 
-  const double watchdog = options.maxSeconds.value_or(HEADLESS_WATCHDOG_SECONDS);
+  const double watchdog = options.maxSeconds.value_or(headless ? HEADLESS_WATCHDOG_SECONDS : INFINITY);
   const auto wallStart = std::chrono::steady_clock::now();
   long long frames = 0;
   int exitStatus = 0;
   for (;;) {
     if (StopRequested()) break;
+    if (!front->BeforeFrame()) break;  // the window was closed
     const auto frameStart = std::chrono::steady_clock::now();
     world.RunFrame();
     ++frames;
+    if (!front->AfterFrame()) break;  // the screenshot is taken
     if (options.frames && frames >= *options.frames) break;
     if (levelsToPlay && monitor.LevelsPlayedThrough() >= *levelsToPlay) break;
     if (world.TimeData().unscaledTime >= watchdog) {
@@ -107,6 +114,10 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   }
 
   runtime->Shutdown();
+  if (const std::string failure = front->Failure(); !failure.empty()) {
+    err << "ketterfall: " << failure << "\n";
+    if (exitStatus == 0) exitStatus = 1;
+  }
   Engine::PointerScriptPlayer::SetControlResolver({});
   RunReport report;
   report.frames = frames;

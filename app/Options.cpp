@@ -29,10 +29,10 @@ bool ParseDouble(const std::string& text, double& out) {
   return true;
 }
 
-const std::set<std::string> FLAGS = {"--headless", "--realtime", "--autoplay", "--follow", "--help", "-h"};
+const std::set<std::string> FLAGS = {"--headless", "--realtime", "--autoplay", "--follow", "--overlay", "--help", "-h"};
 const std::set<std::string> VALUED = {"--data-dir", "--levels",     "--hold",          "--buy",       "--script",
                                       "--frames",   "--max-seconds", "--seed",         "--report",    "--screenshot",
-                                      "--screenshot-at", "--log-level", "--open-link", "--service", "--grep"};
+                                      "--screenshot-at", "--log-level", "--open-link", "--service", "--grep", "--size"};
 
 }  // namespace
 
@@ -78,6 +78,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
       else if (name == "--realtime") o.realtime = true;
       else if (name == "--autoplay") o.autoplay = o.autoplayGiven = true;
       else if (name == "--follow") o.follow = true;
+      else if (name == "--overlay") o.overlay = true;
       else o.command = Command::Help;
       continue;
     }
@@ -126,6 +127,13 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--screenshot-at") {
       if (!ParseDouble(value, d) || d < 0) return fail("--screenshot-at must be a number of seconds, 0 or more, not '" + value + "'");
       o.screenshotAt = d;
+    } else if (name == "--size") {
+      const auto x = value.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(value.substr(0, x), w) || !ParseInt(value.substr(x + 1), h) || w < 16 ||
+          h < 16 || w > 8192 || h > 8192)
+        return fail("--size is WIDTHxHEIGHT in pixels, 16 to 8192 each, not '" + value + "'");
+      o.size = std::pair<int, int>(static_cast<int>(w), static_cast<int>(h));
     } else if (name == "--log-level") {
       if (value != "info" && value != "warning" && value != "error")
         return fail("--log-level is info, warning or error, not '" + value + "'");
@@ -161,6 +169,8 @@ std::string UsageText() {
   --report FILE       write the run summary as JSON when the program ends
   --screenshot FILE   save a PNG of the screen at --screenshot-at seconds and quit
   --screenshot-at S   when to take it (1)
+  --size WxH          window or screenshot size in pixels (540x960); the picture stays 9:16
+  --overlay           show the debug overlay from the start (F1 toggles it in the window)
   --log-level L       info, warning or error (warning)
   --open-link URL     start as if opened through this deep link
 )";

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace App {
@@ -28,6 +29,8 @@ struct Options {
   std::optional<std::string> report;
   std::optional<std::string> screenshot;
   double screenshotAt = 1.0;
+  std::optional<std::pair<int, int>> size;  // window or screenshot size in pixels
+  bool overlay = false;                     // the debug overlay from the start
   std::string logLevel = "warning";
   std::optional<std::string> openLink;
   // store / events

@@ -1,10 +1,11 @@
 #include "content/ui/Screens.h"
 
+#include "content/ui/panels/PanelScreens.h"
+#include "content/ui/hud/HudScreens.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/World.h"
 #include "game/ui/BipedDamageIndicatorController.h"
 #include "game/ui/HudSeams.h"
-#include "game/ui/GameOverPanelController.h"
 
 namespace Content {
 
@@ -22,14 +23,14 @@ void RegisterScreen() {
 }  // namespace
 
 void RegisterScreens() {
+  RegisterHudScreens();
   RegisterScreen<UI::Controllers::BipedDamageIndicatorController>();
   RegisterScreen<UI::Controllers::DamagedBoneDisplayController>();
   RegisterScreen<UI::Controllers::DamageFrameController>();
   RegisterScreen<UI::Controllers::EncouragementMessageController>();
-  RegisterScreen<UI::Controllers::UpgradeUiController>();
   RegisterScreen<UI::Controllers::HeightDisplayController>();
   RegisterScreen<UI::Controllers::SmashCamController>();
-  RegisterScreen<Game::Scripts::UI::Controllers::GameOverPanelController>();
+  RegisterPanelScreens();
 }
 
 }  // namespace Content

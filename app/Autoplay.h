@@ -1,0 +1,70 @@
+// The built-in player of --autoplay. It acts only through pointer input on the screen, as a person
+// would: before each launch it taps the upgrade buttons it was asked to buy (in that order of
+// priority, while one of them is affordable), then presses the play area, holds for the given
+// time, releases, and taps the collect button of the game-over panel. It reads the screen to
+// decide (which buttons exist, which are enabled, whether the play area is covered); it never
+// calls into the game to act.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+namespace Engine {
+class World;
+}
+
+namespace App {
+
+struct AutoplayOptions {
+  double hold = 2.5;             // seconds from the press to the release, unscaled
+  std::vector<std::string> buy;  // "Height", "Helmet", "Earning", in priority order
+};
+
+class Autoplay {
+ public:
+  // The controls it taps, named as the screens name them ("Parent/Control").
+  static constexpr const char* UPGRADE_BUTTONS = "UpgradeButtons";  // + "/" + upgrade name
+  static constexpr const char* COLLECT_BUTTON = "Success/Collect";
+  static constexpr const char* RETRY_BUTTON = "Failed/Retry";
+  // Where it presses to launch, in reference-screen pixels: the open middle of the play area.
+  static constexpr float PLAY_X = 540.0f;
+  static constexpr float PLAY_Y = 960.0f;
+  // How long a started level settles (its screens mount and open) before the player acts.
+  static constexpr double SETTLE_SECONDS = 0.4;
+
+  Autoplay(Engine::World& world, AutoplayOptions options);
+  ~Autoplay();
+  Autoplay(const Autoplay&) = delete;
+  Autoplay& operator=(const Autoplay&) = delete;
+
+  int Launches() const { return _launches; }
+  int Purchases() const { return _purchases; }
+  int Collections() const { return _collections; }
+
+ private:
+  enum class State { WaitingForLevel, Settling, Buying, Holding, WaitingForPanel };
+
+  void BeforeInput();
+  void OnLevelStarted();
+  // A press of the control's centre now and its release next frame; false when it cannot be pressed.
+  bool TapControl(const std::string& path);
+  bool TapIfEnabled(const std::string& path);
+  bool PlayAreaFree() const;
+  Engine::Vector2 PlayPoint() const;
+  double Now() const;
+
+  Engine::World& _world;
+  AutoplayOptions _options;
+  State _state = State::WaitingForLevel;
+  double _since = 0;
+  bool _releasePending = false;
+  Engine::Vector2 _releaseAt{0, 0};
+  int _launches = 0, _purchases = 0, _collections = 0;
+  Engine::SubscriptionId _beforeInput = Engine::NO_SUBSCRIPTION;
+  Engine::SubscriptionId _started = Engine::NO_SUBSCRIPTION;
+};
+
+}  // namespace App
