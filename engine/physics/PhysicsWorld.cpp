@@ -49,6 +49,17 @@ struct PhysicsWorld::PendingTrigger {
 
 namespace {
 
+// What a contact or trigger event tells `own`'s object about the other side of the pair.
+template <class Info>
+void DescribePair(Info& info, Collider& own, Collider& other, RigidBody* otherBody) {
+  info.collider = &own;
+  info.otherCollider = &other;
+  info.otherObject = &other.Owner();
+  info.otherBody = otherBody;
+  info.otherTag = other.Owner().Tag();
+}
+
+
 // Closer than this a placement counts as unchanged: re-parenting round trips stay put instead of
 // nudging (and waking) a body.
 constexpr float SAME_POSITION = 1e-5f;
@@ -994,40 +1005,24 @@ void PhysicsWorld::CollectContacts() {
     if (s.a->trigger || s.b->trigger) {
       PendingTrigger& ea = _triggerEvents.emplace_back();
       ea.receiver = &ca.Owner();
-      ea.info.collider = &ca;
-      ea.info.otherCollider = &cb;
-      ea.info.otherObject = &cb.Owner();
-      ea.info.otherBody = bodyB;
-      ea.info.otherTag = cb.Owner().Tag();
+      DescribePair(ea.info, ca, cb, bodyB);
       ea.info.colliderIsTrigger = s.a->trigger;
       PendingTrigger& eb = _triggerEvents.emplace_back();
       eb.receiver = &cb.Owner();
-      eb.info.collider = &cb;
-      eb.info.otherCollider = &ca;
-      eb.info.otherObject = &ca.Owner();
-      eb.info.otherBody = bodyA;
-      eb.info.otherTag = ca.Owner().Tag();
+      DescribePair(eb.info, cb, ca, bodyA);
       eb.info.colliderIsTrigger = s.b->trigger;
       continue;
     }
     PendingContact& ea = _contactEvents.emplace_back();
     ea.receiver = &ca.Owner();
-    ea.info.collider = &ca;
-    ea.info.otherCollider = &cb;
-    ea.info.otherObject = &cb.Owner();
-    ea.info.otherBody = bodyB;
-    ea.info.otherTag = cb.Owner().Tag();
+    DescribePair(ea.info, ca, cb, bodyB);
     // Index: the other event may not be pushed before this one is complete.
     const std::size_t indexA = _contactEvents.size() - 1;
     PendingContact& eb = _contactEvents.emplace_back();
     ContactInfo& ia = _contactEvents[indexA].info;
     ContactInfo& ib = eb.info;
     eb.receiver = &cb.Owner();
-    ib.collider = &cb;
-    ib.otherCollider = &ca;
-    ib.otherObject = &ca.Owner();
-    ib.otherBody = bodyA;
-    ib.otherTag = ca.Owner().Tag();
+    DescribePair(ib, cb, ca, bodyA);
     if (s.manifold) {
       const int points = std::min(s.manifold->getNumContacts(), ContactInfo::MAX_POINTS);
       for (int k = 0; k < points; ++k) {
