@@ -1,0 +1,44 @@
+// Draws a shape on its object with a material: a box, sphere, capsule, cylinder or plane, sized
+// by hand or fitted to the collider on the same object (so what the player sees is what the
+// physics hits). Headless-safe: only data; the renderer reads it each frame.
+//
+//   auto& look = obstacle.AddComponent<Engine::MeshRenderer>();
+//   look.fitCollider = true;                       // shape, size and centre from the BoxCollider
+//   look.material = Engine::Material::Colored(Engine::Color::FromHex("#ff6a3d"));
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshShape.h"
+
+namespace Engine {
+
+class MeshRenderer : public Component {
+ public:
+  MeshShape shape = MeshShape::Box;
+  // See MeshShapeSpec for what each component means per shape.
+  Vector3 size{1, 1, 1};
+  MeshAxis axis = MeshAxis::Y;
+  // Offset of the shape from the object's origin, in its local space.
+  Vector3 center{0, 0, 0};
+  // Take shape, size, axis and centre from the object's box, sphere or capsule collider each
+  // frame instead (a shape of its own is used when it has none).
+  bool fitCollider = false;
+  Material material;
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  // The shape as authored here (fitting to a collider is the renderer's business).
+  MeshShapeSpec AuthoredShape() const { return {shape, size, axis, center}; }
+
+  // Shorthands for content code; each answers *this so settings chain.
+  MeshRenderer& Box(const Vector3& edges);
+  MeshRenderer& Sphere(float diameter);
+  MeshRenderer& Capsule(float diameter, float length, MeshAxis along = MeshAxis::Y);
+  MeshRenderer& Cylinder(float diameter, float length, MeshAxis along = MeshAxis::Y);
+  MeshRenderer& Plane(float width, float depth);
+  MeshRenderer& FitCollider();
+  MeshRenderer& Colored(const Engine::Color& color, float shininess = 0.25f);
+};
+
+}  // namespace Engine

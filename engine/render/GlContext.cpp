@@ -1,0 +1,151 @@
+#include "engine/render/GlContext.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Gl.h"
+
+namespace Engine::Render {
+
+namespace {
+
+bool IsRealDisplay(const char* driver) {
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+         std::strcmp(driver, "evdev") != 0;
+}
+
+// SDL has one video driver at a time: start it with the one asked for, restarting it when another
+// one is running. Answers false (SDL's reason in `error`) when it cannot start.
+bool StartVideo(const char* driver, std::string* error) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    const char* current = SDL_GetCurrentVideoDriver();
+    const bool wantOffscreen = driver && std::strcmp(driver, "offscreen") == 0;
+    const bool isOffscreen = current && std::strcmp(current, "offscreen") == 0;
+    if (wantOffscreen == isOffscreen) {
+      SDL_InitSubSystem(SDL_INIT_VIDEO);  // one more user of the running driver
+      return true;
+    }
+    while (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  // Offscreen must win over an SDL_VIDEODRIVER in the environment; otherwise SDL chooses as usual.
+  if (driver) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+  else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = std::string("SDL video could not start: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void SetContextAttributes(int samples) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // UI masks
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+}
+
+std::string GlString(GLenum name) {
+  const GLubyte* s = glGetString(name);
+  return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+}  // namespace
+
+bool DisplayAvailable(std::string* driver) {
+  std::string error;
+  if (!StartVideo(nullptr, &error)) {
+    if (driver) *driver = error;
+    return false;
+  }
+  const char* name = SDL_GetCurrentVideoDriver();
+  if (driver) *driver = name ? name : "";
+  const bool real = IsRealDisplay(name);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return real;
+}
+
+std::unique_ptr<GlContext> GlContext::CreateOffscreen(int width, int height, std::string* error, int samples) {
+  GlContextOptions options;
+  options.width = width;
+  options.height = height;
+  options.resizable = false;
+  options.vsync = false;
+  options.samples = samples;
+  return Create(options, true, error);
+}
+
+std::unique_ptr<GlContext> GlContext::CreateWindowed(const GlContextOptions& options, std::string* error) {
+  return Create(options, false, error);
+}
+
+std::unique_ptr<GlContext> GlContext::Create(const GlContextOptions& options, bool offscreen, std::string* error) {
+  std::unique_ptr<GlContext> gl(new GlContext());
+  if (!StartVideo(offscreen ? "offscreen" : nullptr, error)) return nullptr;
+  gl->_videoStarted = true;
+  gl->_offscreen = offscreen;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  gl->_driver = driver ? driver : "";
+  if (!offscreen && !IsRealDisplay(driver)) {
+    if (error) *error = "no display (SDL chose the '" + gl->_driver + "' video driver)";
+    return nullptr;
+  }
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  if (options.resizable && !offscreen) flags |= SDL_WINDOW_RESIZABLE;
+  // Multisampling first; some drivers offer no such configuration, so try again without.
+  std::vector<int> attempts{std::max(options.samples, 0)};
+  if (attempts[0] > 0) attempts.push_back(0);
+  for (int samples : attempts) {
+    SetContextAttributes(samples);
+    gl->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, flags);
+    if (!gl->_window) continue;
+    gl->_context = SDL_GL_CreateContext(gl->_window);
+    if (gl->_context) {
+      gl->_samples = samples;
+      break;
+    }
+    SDL_DestroyWindow(gl->_window);
+    gl->_window = nullptr;
+  }
+  if (!gl->_window || !gl->_context) {
+    if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(gl->_window, gl->_context);
+  gl->_vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!options.vsync) SDL_GL_SetSwapInterval(0);
+  gl->_renderer = GlString(GL_RENDERER);
+  gl->_version = GlString(GL_VERSION);
+  if (gl->_samples > 0) glEnable(GL_MULTISAMPLE);
+  Log::Info("Rendering with " + gl->_renderer + " (OpenGL " + gl->_version + ", " + gl->_driver + " video)");
+  return gl;
+}
+
+GlContext::~GlContext() {
+  if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+  if (_window) SDL_DestroyWindow(_window);
+  if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GlContext::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }
+
+void GlContext::MakeCurrent() { SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context)); }
+
+void GlContext::Swap() { SDL_GL_SwapWindow(_window); }
+
+}  // namespace Engine::Render

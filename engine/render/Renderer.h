@@ -1,0 +1,89 @@
+// The desktop renderer: draws a World's frame with OpenGL 3.3 core into the current context.
+// Per frame: the cameras that render into a texture first (the damage close-up), then the scene
+// through the main camera (its object's placement and field of view, written by its blending rig)
+// with a shadowed directional light, sky and ambient light, particles, then the UI draw list and
+// the debug overlay on top, all inside the letterboxed viewport. A UI Image whose sprite is
+// "rt:<name>" shows the texture of the camera whose target texture has that name; other sprite
+// ids load <content>/sprites/<id>.png (or a path) once, and a missing one draws as a plain shape.
+//
+// Needs a current GL context (GlContext) for its whole life.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/PixelImage.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Engine::Render {
+
+class SceneRenderer;
+
+struct RendererOptions {
+  int shadowMapSize = 2048;
+};
+
+// Where a frame goes: the whole default framebuffer, and the part of it the picture covers (GL
+// pixels, origin bottom left); the rest is filled with the bar colour.
+struct FrameTarget {
+  int framebufferWidth = 540;
+  int framebufferHeight = 960;
+  PixelRect viewport{0, 0, 540, 960};
+  Color barColor{0.03f, 0.03f, 0.04f, 1};
+
+  static FrameTarget Whole(int width, int height) { return {width, height, {0, 0, width, height}, {}}; }
+};
+
+class Renderer {
+ public:
+  static std::unique_ptr<Renderer> Create(const RendererOptions& options, std::string* error);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void RenderFrame(World& world, const FrameTarget& target);
+  const RenderStats& Stats() const { return _stats; }
+  std::uint64_t FramesRendered() const { return _frame; }
+
+  // Drawn over the UI in the next frames until replaced (the debug overlay); screen pixels of
+  // the world's screen.
+  void SetOverlay(UI::UiDrawList overlay) { _overlay = std::move(overlay); }
+  void ClearOverlay() { _overlay = UI::UiDrawList{}; }
+
+  // The pixels of `rect` of the default framebuffer as drawn (read before the swap).
+  PixelImage ReadPixels(const PixelRect& rect) const;
+
+ private:
+  struct TargetTexture {
+    unsigned framebuffer = 0;
+    unsigned color = 0;
+    unsigned depth = 0;
+    int width = 0;
+    int height = 0;
+  };
+
+  Renderer() = default;
+  TargetTexture& EnsureTarget(const std::string& name, int width, int height);
+  SpriteTexture ResolveSprite(const std::string& sprite);
+  unsigned LoadSprite(const std::string& sprite);
+
+  std::unique_ptr<SceneRenderer> _scene;
+  std::unique_ptr<UiRenderer> _ui;
+  std::map<std::string, TargetTexture> _targets;
+  std::map<std::string, unsigned> _sprites;  // 0: tried and not found
+  UI::UiDrawList _overlay;
+  RenderStats _stats;
+  std::uint64_t _frame = 0;
+};
+
+}  // namespace Engine::Render
