@@ -96,13 +96,17 @@ TEST_F(Program, StoreCommandsEditTheFolderAndAreRefusedBesideARunningGame) {
             data.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  // Wait until the game holds the folder (a write starts being refused).
-  Result refused;
-  for (int i = 0; i < 100; ++i) {
-    refused = RunProgram("store set greeting string bye " + Data());
-    if (refused.status == 1) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Wait until the game runs: it writes its first service record once it holds the folder. (A
+  // write from here meanwhile could take the folder first and make the game refuse to start.)
+  const fs::path record = dir / "data" / "services" / "haptics.jsonl";
+  for (int i = 0; i < 400 && !(fs::exists(record) && fs::file_size(record) > 0); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  if (!fs::exists(record)) {
+    ::kill(game, SIGKILL);
+    ::waitpid(game, nullptr, 0);
+    FAIL() << "the game did not start";
   }
+  const Result refused = RunProgram("store set greeting string bye " + Data());
   EXPECT_EQ(refused.status, 1) << refused.out;
   EXPECT_NE(refused.out.find("in use"), std::string::npos) << refused.out;
   EXPECT_EQ(RunProgram("store get greeting " + Data()).out, "hello\n");
