@@ -12,7 +12,6 @@
 #include "app/StopSignal.h"
 #include "app/Window.h"
 #include "app/WindowClock.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/GlContext.h"
 #include "engine/runtime/Runtime.h"

@@ -16,7 +16,7 @@ namespace Engine {
 class MeshRenderer : public Component {
  public:
   MeshShape shape = MeshShape::Box;
-  // See MeshShapeSpec for what each component means per shape.
+  // See ShapeDescription for what each component means per shape.
   Vector3 size{1, 1, 1};
   MeshAxis axis = MeshAxis::Y;
   // Offset of the shape from the object's origin, in its local space.
@@ -29,7 +29,7 @@ class MeshRenderer : public Component {
   bool receiveShadows = true;
 
   // The shape as authored here (fitting to a collider is the renderer's business).
-  MeshShapeSpec AuthoredShape() const { return {shape, size, axis, center}; }
+  ShapeDescription AuthoredShape() const { return {shape, size, axis, center}; }
 
   // Shorthands for content code; each answers *this so settings chain.
   MeshRenderer& Box(const Vector3& edges);

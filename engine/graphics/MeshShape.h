@@ -19,7 +19,7 @@ enum class MeshAxis { X = 0, Y = 1, Z = 2 };
 //   Capsule   diameter size.x, whole length size.y (caps included), along `axis`
 //   Cylinder  diameter size.x, length size.y, along `axis`
 //   Plane     size.x by size.z, facing local +y (seen from both sides)
-struct MeshShapeSpec {
+struct ShapeDescription {
   MeshShape shape = MeshShape::Box;
   Vector3 size{1, 1, 1};
   MeshAxis axis = MeshAxis::Y;
@@ -48,7 +48,7 @@ struct MeshPlacement {
 // Places a shape for an object at `position`, `rotation` with absolute scale `scale`, sized the
 // way the physics sizes its colliders: a sphere's radius grows with the largest scale axis, a
 // capsule's radius with the larger of its two cross axes.
-MeshPlacement PlaceShape(const MeshShapeSpec& spec, const Vector3& position, const Quaternion& rotation,
+MeshPlacement PlaceShape(const ShapeDescription& shape, const Vector3& position, const Quaternion& rotation,
                          const Vector3& scale);
 
 }  // namespace Engine

@@ -8,37 +8,37 @@
 
 namespace Engine::Render {
 
-std::optional<MeshShapeSpec> ShapeOfCollider(const Collider& collider) {
-  MeshShapeSpec spec;
-  spec.center = collider.Center();
+std::optional<ShapeDescription> ShapeOfCollider(const Collider& collider) {
+  ShapeDescription shape;
+  shape.center = collider.Center();
   if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-    spec.shape = MeshShape::Box;
-    spec.size = box->Size();
-    return spec;
+    shape.shape = MeshShape::Box;
+    shape.size = box->Size();
+    return shape;
   }
   if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-    spec.shape = MeshShape::Sphere;
-    spec.size = Vector3(sphere->Radius() * 2.0f);
-    return spec;
+    shape.shape = MeshShape::Sphere;
+    shape.size = Vector3(sphere->Radius() * 2.0f);
+    return shape;
   }
   if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-    spec.shape = MeshShape::Capsule;
-    spec.size = Vector3(capsule->Radius() * 2.0f, capsule->Height(), capsule->Radius() * 2.0f);
-    spec.axis = static_cast<MeshAxis>(static_cast<int>(capsule->Direction()));
-    return spec;
+    shape.shape = MeshShape::Capsule;
+    shape.size = Vector3(capsule->Radius() * 2.0f, capsule->Height(), capsule->Radius() * 2.0f);
+    shape.axis = static_cast<MeshAxis>(static_cast<int>(capsule->Direction()));
+    return shape;
   }
   return std::nullopt;
 }
 
-std::optional<MeshShapeSpec> ColliderShapeOn(const SceneObject& object) {
+std::optional<ShapeDescription> ColliderShapeOn(const SceneObject& object) {
   for (const Collider* collider : object.GetComponents<Collider>())
-    if (auto spec = ShapeOfCollider(*collider)) return spec;
+    if (auto shape = ShapeOfCollider(*collider)) return shape;
   return std::nullopt;
 }
 
-MeshShapeSpec ResolveShape(const MeshRenderer& renderer) {
+ShapeDescription ResolveShape(const MeshRenderer& renderer) {
   if (renderer.fitCollider)
-    if (auto spec = ColliderShapeOn(renderer.Owner())) return *spec;
+    if (auto shape = ColliderShapeOn(renderer.Owner())) return *shape;
   return renderer.AuthoredShape();
 }
 

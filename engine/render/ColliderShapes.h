@@ -16,11 +16,11 @@ class SceneObject;
 namespace Render {
 
 // Box, sphere and capsule colliders; nothing for a shape the renderer does not know.
-std::optional<MeshShapeSpec> ShapeOfCollider(const Collider& collider);
+std::optional<ShapeDescription> ShapeOfCollider(const Collider& collider);
 // The first collider on the object (enabled or not), as a shape.
-std::optional<MeshShapeSpec> ColliderShapeOn(const SceneObject& object);
+std::optional<ShapeDescription> ColliderShapeOn(const SceneObject& object);
 // What a MeshRenderer draws this frame: its own shape, or its collider's when it fits one.
-MeshShapeSpec ResolveShape(const MeshRenderer& renderer);
+ShapeDescription ResolveShape(const MeshRenderer& renderer);
 
 }  // namespace Render
 }  // namespace Engine

@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -18,17 +22,16 @@ bool IsRealDisplay(const char* driver) {
          std::strcmp(driver, "evdev") != 0;
 }
 
-// SDL has one video driver at a time: start it with the one asked for, restarting it when another
-// one is running. Answers false (SDL's reason in `error`) when it cannot start.
-bool StartVideo(const char* driver, std::string* error) {
+// SDL has one video driver at a time: runs it on the one asked for (nullptr: SDL's choice),
+// restarting it when another one is running. Once started, video and the GL driver stay loaded
+// for the life of the process: windows come and go (tests make many) without the driver being
+// unloaded and loaded again each time, and leak checkers still see what the driver holds.
+bool EnsureVideo(const char* driver, std::string* error) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
     const char* current = SDL_GetCurrentVideoDriver();
     const bool wantOffscreen = driver && std::strcmp(driver, "offscreen") == 0;
     const bool isOffscreen = current && std::strcmp(current, "offscreen") == 0;
-    if (wantOffscreen == isOffscreen) {
-      SDL_InitSubSystem(SDL_INIT_VIDEO);  // one more user of the running driver
-      return true;
-    }
+    if (wantOffscreen == isOffscreen) return true;
     while (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   // Offscreen must win over an SDL_VIDEODRIVER in the environment; otherwise SDL chooses as usual.
@@ -38,6 +41,7 @@ bool StartVideo(const char* driver, std::string* error) {
     if (error) *error = std::string("SDL video could not start: ") + SDL_GetError();
     return false;
   }
+  if (SDL_GL_LoadLibrary(nullptr) != 0) Log::Warning(std::string("The OpenGL library does not load: ") + SDL_GetError());
   return true;
 }
 
@@ -57,6 +61,20 @@ void SetContextAttributes(int samples) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver keeps a few blocks of its own past the end of a context (found under the address
+// sanitizer on Mesa's software rasteriser); they are not ours to free, so the leak checker is told
+// to look away while a context is made.
+struct DriverAllocations {
+  DriverAllocations() { __lsan_disable(); }
+  ~DriverAllocations() { __lsan_enable(); }
+};
+#else
+struct DriverAllocations {
+  DriverAllocations() {}
+};
+#endif
+
 std::string GlString(GLenum name) {
   const GLubyte* s = glGetString(name);
   return s ? reinterpret_cast<const char*>(s) : "";
@@ -66,14 +84,16 @@ std::string GlString(GLenum name) {
 
 bool DisplayAvailable(std::string* driver) {
   std::string error;
-  if (!StartVideo(nullptr, &error)) {
+  if (!EnsureVideo(nullptr, &error)) {
     if (driver) *driver = error;
     return false;
   }
   const char* name = SDL_GetCurrentVideoDriver();
   if (driver) *driver = name ? name : "";
   const bool real = IsRealDisplay(name);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // Without a display the offscreen driver may be wanted next: make way for it.
+  if (!real)
+    while (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return real;
 }
 
@@ -92,9 +112,9 @@ std::unique_ptr<GlContext> GlContext::CreateWindowed(const GlContextOptions& opt
 }
 
 std::unique_ptr<GlContext> GlContext::Create(const GlContextOptions& options, bool offscreen, std::string* error) {
+  const DriverAllocations driverAllocations;
   std::unique_ptr<GlContext> gl(new GlContext());
-  if (!StartVideo(offscreen ? "offscreen" : nullptr, error)) return nullptr;
-  gl->_videoStarted = true;
+  if (!EnsureVideo(offscreen ? "offscreen" : nullptr, error)) return nullptr;
   gl->_offscreen = offscreen;
   const char* driver = SDL_GetCurrentVideoDriver();
   gl->_driver = driver ? driver : "";
@@ -139,7 +159,6 @@ std::unique_ptr<GlContext> GlContext::Create(const GlContextOptions& options, bo
 GlContext::~GlContext() {
   if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
   if (_window) SDL_DestroyWindow(_window);
-  if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void GlContext::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }

@@ -54,7 +54,6 @@ class GlContext {
   void* _context = nullptr;
   bool _vsync = false;
   bool _offscreen = false;
-  bool _videoStarted = false;
   int _samples = 0;
   std::string _renderer;
   std::string _version;

@@ -209,10 +209,10 @@ void SceneRenderer::Collect(World& world, std::uint64_t frame, const Vector3& vi
       if (!collider->IsActiveAndEnabled()) continue;
       if (collider->IsTrigger() && !GraphicsDebug::DrawTriggers()) continue;
       if (collider->Owner().GetComponent<MeshRenderer>()) continue;
-      const auto spec = ShapeOfCollider(*collider);
-      if (!spec) continue;
+      const auto shape = ShapeOfCollider(*collider);
+      if (!shape) continue;
       const Transform& t = collider->GetTransform();
-      AddInstance(PlaceShape(*spec, t.Position(), t.Rotation(), t.LossyScale()), DebugMaterial(collider->IsTrigger()),
+      AddInstance(PlaceShape(*shape, t.Position(), t.Rotation(), t.LossyScale()), DebugMaterial(collider->IsTrigger()),
                   !collider->IsTrigger(), true);
     }
   }

@@ -101,10 +101,10 @@ void main() {
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   float shininess = clamp(vEmissive.a, 0.0, 1.0);
   vec3 h = normalize(uToLight + v);
-  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 140.0, shininess)) * (0.02 + 0.78 * shininess * shininess) * direct;
+  float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 140.0, shininess)) * (0.02 + 0.78 * shininess * shininess) * direct;
   float edge = 1.0 - max(dot(n, v), 0.0);
   float rim = edge * edge * edge * 0.3;
-  vec3 color = albedo * (ambient + uLightColor * direct) + uLightColor * spec + uRimColor * rim * (0.35 + 0.65 * albedo);
+  vec3 color = albedo * (ambient + uLightColor * direct) + uLightColor * highlight + uRimColor * rim * (0.35 + 0.65 * albedo);
   color = Shoulder(color + vEmissive.rgb);
   vec3 display = sqrt(max(color, vec3(0.0)));
   if (uFog != 0) {

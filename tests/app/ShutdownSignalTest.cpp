@@ -13,12 +13,17 @@ TEST(ShutdownSignal, SigtermSavesAndFlushesTheStoreBeforeLeaving) {
   // Paced like a window, with levels enough never to finish by itself.
   ProgramProcess game({"--headless", "--realtime", "--levels", "1000", "--data-dir", data.string()}, folder);
   ASSERT_TRUE(game.Started());
-  // The haptics record is written at the end of the first frame: the game is in its loop.
+  // The haptics record gets its first line at the end of the first frame: the game is in its
+  // loop, its signal handlers in place.
+  const auto record = data / "services" / "haptics.jsonl";
+  const auto written = [&] {
+    std::error_code ec;
+    return std::filesystem::exists(record, ec) && std::filesystem::file_size(record, ec) > 0;
+  };
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!std::filesystem::exists(data / "services" / "haptics.jsonl") && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_TRUE(std::filesystem::exists(data / "services" / "haptics.jsonl")) << game.Err();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  while (!written() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(written()) << game.Err();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
   game.Signal(SIGTERM);
   EXPECT_EQ(game.Wait(std::chrono::seconds(30)), 0) << game.Err();

@@ -52,11 +52,15 @@ TEST_P(ShapeMesh, IsWoundOutwardsWithUnitNormalsAndSpansItsSize) {
     signedVolume += glm::dot(a.position, glm::cross(b.position, d.position)) / 6.0;
   }
   EXPECT_LT(degenerate, static_cast<int>(m.TriangleCount() / 4));
-  if (c.closed) EXPECT_GT(signedVolume, 0.0) << c.name << " is turned inside out";
+  if (c.closed) {
+    EXPECT_GT(signedVolume, 0.0) << c.name << " is turned inside out";
+  }
   // Bottom to top.
   for (const MeshVertex& v : m.vertices) {
     const float t = (v.position.y - c.min.y) / (c.max.y - c.min.y);
-    if (c.max.y > c.min.y) EXPECT_NEAR(v.gradient, t, 1e-4f) << c.name;
+    if (c.max.y > c.min.y) {
+      EXPECT_NEAR(v.gradient, t, 1e-4f) << c.name;
+    }
   }
 }
 

@@ -29,28 +29,28 @@ void ExpectVec(const Vector3& a, const Vector3& b, float tolerance = 1e-3f) {
 }
 
 TEST(PlaceShape, StretchesBoxesByTheirSizeAndTheObjectScale) {
-  const MeshShapeSpec spec{MeshShape::Box, Vector3(2, 1, 4), MeshAxis::Y, Vector3(0, 0.5f, 0)};
-  const auto [lo, hi] = PlacedBounds(PlaceShape(spec, Vector3(10, 0, 0), IdentityRotation(), Vector3(1, 2, 1)));
+  const ShapeDescription shape{MeshShape::Box, Vector3(2, 1, 4), MeshAxis::Y, Vector3(0, 0.5f, 0)};
+  const auto [lo, hi] = PlacedBounds(PlaceShape(shape, Vector3(10, 0, 0), IdentityRotation(), Vector3(1, 2, 1)));
   // The centre offset is scaled with the object: 0.5 * 2 up.
   ExpectVec(lo, Vector3(9, 0, -2));
   ExpectVec(hi, Vector3(11, 2, 2));
 }
 
 TEST(PlaceShape, TurnsWithTheObject) {
-  const MeshShapeSpec spec{MeshShape::Box, Vector3(4, 1, 1), MeshAxis::Y, Vector3(0)};
-  const auto [lo, hi] = PlacedBounds(PlaceShape(spec, Vector3(0), AngleAxis(90, Vector3(0, 1, 0)), Vector3(1)));
+  const ShapeDescription shape{MeshShape::Box, Vector3(4, 1, 1), MeshAxis::Y, Vector3(0)};
+  const auto [lo, hi] = PlacedBounds(PlaceShape(shape, Vector3(0), AngleAxis(90, Vector3(0, 1, 0)), Vector3(1)));
   ExpectVec(hi - lo, Vector3(1, 1, 4));
 }
 
 TEST(PlaceShape, SizesSpheresLikeThePhysicsByTheLargestScaleAxis) {
-  const MeshShapeSpec spec{MeshShape::Sphere, Vector3(1), MeshAxis::Y, Vector3(0)};
-  const auto [lo, hi] = PlacedBounds(PlaceShape(spec, Vector3(0), IdentityRotation(), Vector3(1, 3, 2)));
+  const ShapeDescription shape{MeshShape::Sphere, Vector3(1), MeshAxis::Y, Vector3(0)};
+  const auto [lo, hi] = PlacedBounds(PlaceShape(shape, Vector3(0), IdentityRotation(), Vector3(1, 3, 2)));
   ExpectVec(hi - lo, Vector3(3, 3, 3), 2e-3f);
 }
 
 TEST(PlaceShape, GivesEachCapsuleSizeItsOwnMeshAlongItsAxis) {
-  const MeshShapeSpec spec{MeshShape::Capsule, Vector3(0.5f, 2, 0.5f), MeshAxis::X, Vector3(0)};
-  const MeshPlacement placed = PlaceShape(spec, Vector3(0), IdentityRotation(), Vector3(1));
+  const ShapeDescription shape{MeshShape::Capsule, Vector3(0.5f, 2, 0.5f), MeshAxis::X, Vector3(0)};
+  const MeshPlacement placed = PlaceShape(shape, Vector3(0), IdentityRotation(), Vector3(1));
   EXPECT_EQ(placed.key.shape, MeshShape::Capsule);
   EXPECT_EQ(placed.key.radiusMm, 250);
   EXPECT_EQ(placed.key.halfSegmentMm, 750);
@@ -61,7 +61,7 @@ TEST(PlaceShape, GivesEachCapsuleSizeItsOwnMeshAlongItsAxis) {
                                         IdentityRotation(), Vector3(1));
   EXPECT_EQ(ball.key.halfSegmentMm, 0);
   // A scaled object: radius by the larger cross axis, length by its own axis.
-  const MeshPlacement scaled = PlaceShape(spec, Vector3(0), IdentityRotation(), Vector3(2, 1, 3));
+  const MeshPlacement scaled = PlaceShape(shape, Vector3(0), IdentityRotation(), Vector3(2, 1, 3));
   EXPECT_EQ(scaled.key.radiusMm, 750);
   EXPECT_EQ(scaled.key.halfSegmentMm, 1250);
 }

@@ -47,11 +47,11 @@ TEST(MeshRenderer, ShorthandsSetTheShapeAndLeaveFitting) {
   World world;
   MeshRenderer& r = world.CreateObject("Thing").AddComponent<MeshRenderer>().FitCollider();
   r.Capsule(0.4f, 1.8f, MeshAxis::Z).Colored(Color(1, 0, 0), 0.9f);
-  const MeshShapeSpec spec = r.AuthoredShape();
+  const ShapeDescription shape = r.AuthoredShape();
   EXPECT_FALSE(r.fitCollider);
-  EXPECT_EQ(spec.shape, MeshShape::Capsule);
-  EXPECT_EQ(spec.size, Vector3(0.4f, 1.8f, 0.4f));
-  EXPECT_EQ(spec.axis, MeshAxis::Z);
+  EXPECT_EQ(shape.shape, MeshShape::Capsule);
+  EXPECT_EQ(shape.size, Vector3(0.4f, 1.8f, 0.4f));
+  EXPECT_EQ(shape.axis, MeshAxis::Z);
   EXPECT_EQ(r.material.baseColor, Color(1, 0, 0));
   EXPECT_FLOAT_EQ(r.material.shininess, 0.9f);
   r.Plane(4, 6);

@@ -49,10 +49,11 @@ TEST(UiRendering, DrawsEachShapeOnlyInsideItsOutline) {
     image.cornerRadius = 80;    // 40 pixels
     image.ringThickness = 40;   // 20 pixels
     const PixelImage picture = s.Render("shape-" + std::to_string(static_cast<int>(shape)));
-    for (const Case& c : cases)
-      if (c.shape == shape)
-        EXPECT_EQ(Coloured(picture, c.at), c.coloured)
-            << "shape " << static_cast<int>(shape) << " at (" << c.at.x << ", " << c.at.y << ")";
+    for (const Case& c : cases) {
+      if (c.shape != shape) continue;
+      EXPECT_EQ(Coloured(picture, c.at), c.coloured)
+          << "shape " << static_cast<int>(shape) << " at (" << c.at.x << ", " << c.at.y << ")";
+    }
   }
 }
 
