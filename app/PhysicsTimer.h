@@ -1,7 +1,4 @@
-// Measures the fixed-step phase of each frame for the debug overlay: from the start of each
-// physics step (a component that is first in every step) to its end (a routine that resumes once
-// the step is over), whatever order the engine's systems were installed in. The probe object
-// survives scene loads.
+// Measures the fixed-step phase of each frame for the debug overlay.
 #pragma once
 
 #include <chrono>
@@ -15,6 +12,9 @@ class World;
 
 namespace App {
 
+// From the start of each physics step (a component that is first in every step) to its end (a
+// routine that resumes once the step is over), whatever order the engine's systems were installed
+// in. The probe object survives scene loads.
 class PhysicsStepProbe final : public Engine::Component {
  public:
   static constexpr Engine::ScriptOrder SCRIPT_ORDER{-2147483647};

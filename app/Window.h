@@ -1,12 +1,5 @@
 // The game's window: a portrait SDL window (540 x 960 unless told otherwise, resizable) with the
-// renderer on its GL context, the picture letterboxed to 9:16 inside it. It turns window events
-// into what the game understands: mouse and touch drive the one pointer (in the picture's
-// pixels, which is the screen the game sees), focus loss is reported as focus, minimising as a
-// pause, and closing the window as the end of the run. Frames are paced by vsync and, when the
-// game asks for a lower rate than the display's, by waiting.
-//
-// The same class draws offscreen (SDL's offscreen driver, no X server) for screenshots: the same
-// picture at the same size, read back instead of shown.
+// renderer on its GL context, the picture letterboxed to 9:16 inside it.
 #pragma once
 
 #include <chrono>
@@ -38,6 +31,13 @@ struct WindowEvents {
   bool toggleOverlay = false;  // F1
 };
 
+// The window turns its events into what the game understands: mouse and touch drive the pointer
+// (in the picture's pixels, which is the screen the game sees), focus loss is reported as focus,
+// minimising as a pause, and closing the window as the end of the run. Frames are paced by vsync
+// and, when the game asks for a lower rate than the display's, by waiting.
+//
+// The same class draws offscreen (SDL's offscreen driver, no X server) for screenshots: the same
+// picture at the same size, read back instead of shown.
 class Window {
  public:
   // A window on the display; nullptr (and why in `error`) when there is no display or no GL.

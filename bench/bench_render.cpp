@@ -1,7 +1,5 @@
-// The cost of drawing a busy moment offscreen at 540 x 960 (SDL's offscreen driver: the software
-// rasteriser on a machine without a GPU): a crash through a stack of a few hundred pieces, a
-// ragdoll, confetti, the HUD with text and the close-up popup showing a camera texture. Reports
-// the frame time and the GL renderer it ran on.
+// The cost of drawing a busy moment offscreen at 540 x 960 (the software rasteriser on a machine
+// without a GPU), with the frame time and the GL renderer it ran on.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -30,6 +28,8 @@ namespace {
 
 using namespace Engine;
 
+// The moment: a crash through a stack of a few hundred pieces, a ragdoll, confetti, the HUD with
+// text and the close-up popup showing a camera texture.
 constexpr int WIDTH = 540;
 constexpr int HEIGHT = 960;
 

@@ -1,10 +1,5 @@
 // Triangle meshes for the shapes, built on the CPU (the renderer uploads them once and keeps
-// them). Unit meshes are centred on the origin with their long axis along y: the box and the
-// cylinder span -0.5..0.5, the sphere has diameter 1, the plane lies in xz facing +y. A capsule
-// is built at its real radius and length (its caps must stay round).
-//
-// Triangles wind so that (b - a) x (c - a) points out of the shape. Each vertex carries a
-// gradient coordinate: 0 at the bottom of the shape, 1 at its top.
+// them).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +10,12 @@
 
 namespace Engine::Graphics {
 
+// Unit meshes are centred on the origin with their long axis along y: the box and the cylinder
+// span -0.5..0.5, the sphere has diameter 1, the plane lies in xz facing +y. A capsule is built
+// at its real radius and length (its caps must stay round).
+//
+// Triangles wind so that (b - a) x (c - a) points out of the shape. Each vertex carries a
+// gradient coordinate: 0 at the bottom of the shape, 1 at its top.
 struct MeshVertex {
   Vector3 position{0, 0, 0};
   Vector3 normal{0, 1, 0};

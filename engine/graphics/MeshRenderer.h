@@ -1,10 +1,6 @@
 // Draws a shape on its object with a material: a box, sphere, capsule, cylinder or plane, sized
 // by hand or fitted to the collider on the same object (so what the player sees is what the
 // physics hits). Headless-safe: only data; the renderer reads it each frame.
-//
-//   auto& look = obstacle.AddComponent<Engine::MeshRenderer>();
-//   look.fitCollider = true;                       // shape, size and centre from the BoxCollider
-//   look.material = Engine::Material::Colored(Engine::Color::FromHex("#ff6a3d"));
 #pragma once
 
 #include "engine/core/Component.h"
@@ -13,6 +9,11 @@
 
 namespace Engine {
 
+// For example:
+//   auto& look = obstacle.AddComponent<Engine::MeshRenderer>();
+//   look.fitCollider = true;                       // shape, size and centre from the BoxCollider
+//   look.material = Engine::Material::Colored(Engine::Color::FromHex("#ff6a3d"));
+// A plane receives shadows but throws none (it is a floor or a backdrop).
 class MeshRenderer : public Component {
  public:
   MeshShape shape = MeshShape::Box;

@@ -1,7 +1,5 @@
 // The scene's surroundings: the sky gradient behind everything, the ambient light that fills the
-// shadows (brighter from above, warmer from the ground), and optional distance fog. The renderer
-// uses the first live one; without any, cameras clear to their clear colour and a neutral
-// ambient light is used.
+// shadows (brighter from above, warmer from the ground), and optional distance fog.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -11,6 +9,8 @@ namespace Engine {
 
 class World;
 
+// The renderer uses the first live one; without any, cameras clear to their clear colour and a
+// neutral ambient light is used.
 class SkySettings : public Component {
  public:
   // Sky seen straight up, at the horizon, and below the horizon.

@@ -1,7 +1,5 @@
 // An SDL window with an OpenGL 3.3 core context: a visible one on the display, or a hidden one on
-// SDL's offscreen driver (EGL underneath, no X server), which is how tests, benchmarks and
-// screenshots render. SDL's own fallback to the offscreen driver is never relied on: the caller
-// says which it wants, and a window is refused when the driver SDL picked is no real display.
+// SDL's offscreen driver (EGL underneath, no X server) for tests, benchmarks and screenshots.
 #pragma once
 
 #include <memory>
@@ -11,6 +9,8 @@ struct SDL_Window;
 
 namespace Engine::Render {
 
+// SDL's own fallback to the offscreen driver is never relied on: the caller says which it wants,
+// and a window is refused when the driver SDL picked is no real display.
 struct GlContextOptions {
   std::string title = "Ketterfall";
   int width = 540;

@@ -1,12 +1,5 @@
-// The desktop renderer: draws a World's frame with OpenGL 3.3 core into the current context.
-// Per frame: the cameras that render into a texture first (the damage close-up), then the scene
-// through the main camera (its object's placement and field of view, written by its blending rig)
-// with a shadowed directional light, sky and ambient light, particles, then the UI draw list and
-// the debug overlay on top, all inside the letterboxed viewport. A UI Image whose sprite is
-// "rt:<name>" shows the texture of the camera whose target texture has that name; other sprite
-// ids load <content>/sprites/<id>.png (or a path) once, and a missing one draws as a plain shape.
-//
-// Needs a current GL context (GlContext) for its whole life.
+// The desktop renderer: draws a World's frame with OpenGL 3.3 core into the current context, the
+// 3D scene through its cameras and the UI over it.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +37,14 @@ struct FrameTarget {
   static FrameTarget Whole(int width, int height) { return {width, height, {0, 0, width, height}, {}}; }
 };
 
+// Per frame: the cameras that render into a texture first (the damage close-up), then the scene
+// through the main camera (its object's placement and field of view, written by its blending rig)
+// with a shadowed directional light, sky and ambient light, particles, then the UI draw list and
+// the debug overlay on top, all inside the letterboxed viewport. A UI Image whose sprite is
+// "rt:<name>" shows the texture of the camera whose target texture has that name; other sprite
+// ids load <content>/sprites/<id>.png (or a path) once, and a missing one draws as a plain shape.
+//
+// Needs a current GL context (GlContext) for its whole life.
 class Renderer {
  public:
   static std::unique_ptr<Renderer> Create(const RendererOptions& options, std::string* error);

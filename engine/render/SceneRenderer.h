@@ -1,7 +1,5 @@
 // The 3D part of a frame: gathers the shapes, lights, sky and particles of a world, renders the
 // light's shadow map, and draws the scene through a camera into whatever framebuffer is bound.
-// Shapes are drawn instanced, one draw call per mesh, so hundreds of objects cost a handful of
-// calls; see-through ones are drawn after the solid ones, farthest first.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +20,8 @@ class World;
 
 namespace Engine::Render {
 
+// Shapes are drawn instanced, one draw call per mesh, so hundreds of objects cost a handful of
+// calls; see-through ones are drawn after the solid ones, farthest first.
 struct MeshInstance {
   float model[16];
   float color[4];

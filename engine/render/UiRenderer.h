@@ -1,7 +1,5 @@
 // Draws the UI draw list: procedural shapes and partial fills in the fragment shader, sprites,
-// text from the font atlas pages, and masks through the stencil buffer (see UiDrawList.h for the
-// protocol). Consecutive commands that share their textures, clip and mask test go out in one
-// draw call. The projection is y-down screen pixels, which flips the winding: no face culling.
+// text from the font atlas pages, and masks through the stencil buffer (UiDrawList.h).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +17,8 @@ struct UiDrawCommand;
 
 namespace Engine::Render {
 
+// Consecutive commands that share their textures, clip and mask test go out in one draw call.
+// The projection is y-down screen pixels, which flips the winding: no face culling.
 struct SpriteTexture {
   unsigned texture = 0;  // 0: none (the plain shape is drawn)
   bool flipY = false;    // rendered images have their first row at the bottom

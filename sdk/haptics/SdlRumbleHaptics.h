@@ -1,8 +1,5 @@
 // The haptics library on a desktop: the presets and constant vibrations played as rumble on the
-// first connected gamepad (SDL's game controller API). Every call also goes on to the record the
-// game keeps of its haptics, so the service record reads the same with or without a gamepad. The
-// global switch is honoured: while off nothing rumbles. Without a gamepad nothing happens, and the
-// log says so once.
+// first connected gamepad (SDL's game controller API).
 #pragma once
 
 #include "sdk/haptics/IHaptics.h"
@@ -23,6 +20,9 @@ RumblePulse PulseFor(HapticPreset preset);
 // A constant vibration: the amplitude shared between the motors by the frequency (0 all low, 1 all high).
 RumblePulse PulseFor(float amplitude, float frequency, float seconds);
 
+// Every call also goes on to the record the game keeps of its haptics, so the service record
+// reads the same with or without a gamepad. The global switch is honoured: while off nothing
+// rumbles. Without a gamepad nothing happens, and the log says so once.
 class SdlRumbleHaptics final : public IHaptics {
  public:
   // `record` must outlive this adapter (the program drops the adapter before the world goes).
