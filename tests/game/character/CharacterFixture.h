@@ -3,6 +3,7 @@
 // pointer.
 #pragma once
 
+#include "support/FrameLoop.h"
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -69,11 +70,7 @@ class CharacterFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) World().RunFrame();
   }
   bool RunUntil(const std::function<bool()>& condition, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (condition()) return true;
-      World().RunFrame();
-    }
-    return condition();
+    return Testing::RunUntil(World(), condition, maxFrames);
   }
 
   // The authored character at `position`, its ground point at `groundAt`, initialised as the

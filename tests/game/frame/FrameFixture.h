@@ -2,6 +2,7 @@
 // loaded, and helpers to run frames and finish levels.
 #pragma once
 
+#include "support/FrameLoop.h"
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -34,11 +35,7 @@ class GameFixture : public ::testing::Test {
   }
   // Runs frames until `condition` holds; fails the test after `maxFrames`.
   bool RunUntil(const std::function<bool()>& condition, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (condition()) return true;
-      World().RunFrame();
-    }
-    return condition();
+    return Testing::RunUntil(World(), condition, maxFrames);
   }
   Game::Scripts::Controllers::SceneController& Scenes() { return *Game::Scripts::Controllers::SceneController::Instance(); }
   Game::Scripts::UI::Controllers::GameOverPanelController* OpenPanel() {

@@ -1,6 +1,7 @@
 // The HUD controller in the whole game: the nine elements mounted in order, the group it shows
 // and hides, and presses: one that starts on a HUD button never launches the character, one
 // anywhere else on the play area does, whatever the HUD shows over it.
+#include "support/FrameLoop.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,8 +40,7 @@ class Hud : public ::testing::Test {
   void TearDown() override { runtime.reset(); }
   Engine::World& World() { return runtime->GetWorld(); }
   bool RunUntil(const std::function<bool()>& condition, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames && !condition(); ++i) World().RunFrame();
-    return condition();
+    return Testing::RunUntil(World(), condition, maxFrames);
   }
 
   std::unique_ptr<Engine::Runtime> runtime;

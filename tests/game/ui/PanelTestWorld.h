@@ -3,6 +3,7 @@
 // mounted through the module from their authored assets, as the game mounts them.
 #pragma once
 
+#include "support/FrameLoop.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,8 +87,7 @@ class PanelWorld : public ::testing::Test {
     while (World().TimeData().time < end - 1e-9) World().RunFrame();
   }
   bool RunUntil(const std::function<bool()>& condition, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames && !condition(); ++i) World().RunFrame();
-    return condition();
+    return Testing::RunUntil(World(), condition, maxFrames);
   }
   double Time() { return World().TimeData().time; }
 

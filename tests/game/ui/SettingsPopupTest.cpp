@@ -1,5 +1,6 @@
 // The settings button and popup in the running game: the HUD mounts the button, a tap opens a
 // fresh popup whose switches show and store the game root's settings.
+#include "support/FrameLoop.h"
 #include <functional>
 #include <string>
 
@@ -36,8 +37,7 @@ class Settings : public ::testing::Test {
 
   Engine::World& World() { return runtime->GetWorld(); }
   bool RunUntil(const std::function<bool()>& condition, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames && !condition(); ++i) World().RunFrame();
-    return condition();
+    return Testing::RunUntil(World(), condition, maxFrames);
   }
   void RunFor(double seconds) {
     const double end = World().TimeData().unscaledTime + seconds;

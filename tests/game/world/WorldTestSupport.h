@@ -2,6 +2,7 @@
 // controller, and small hand-made stand-ins: a breakable plank and kinematic "bones".
 #pragma once
 
+#include "support/FrameLoop.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,11 +56,7 @@ class WorldFixture : public ::testing::Test {
   }
   // Runs frames until `condition` holds; false after `maxFrames`.
   bool RunUntil(const std::function<bool()>& condition, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (condition()) return true;
-      World().RunFrame();
-    }
-    return condition();
+    return Testing::RunUntil(World(), condition, maxFrames);
   }
 
   // A 4 × 0.5 × 4 plank of `pieces` slices along x, standing at `position`.

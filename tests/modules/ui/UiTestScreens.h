@@ -2,6 +2,7 @@
 // fixture with a whole engine, the module's component and frame helpers.
 #pragma once
 
+#include "support/FrameLoop.h"
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -209,8 +210,7 @@ class UiFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) World().RunFrame();
   }
   bool RunUntil(const std::function<bool()>& condition, int maxFrames = 120) {
-    for (int i = 0; i < maxFrames && !condition(); ++i) World().RunFrame();
-    return condition();
+    return Testing::RunUntil(World(), condition, maxFrames);
   }
   // Mounts a T into the main context and runs frames until it is handed back.
   template <class T>

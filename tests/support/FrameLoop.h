@@ -1,0 +1,16 @@
+// Running a test world's frames until something holds, shared by the test fixtures.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/World.h"
+
+namespace Testing {
+
+// Runs frames until `condition` holds; false when it still does not after `maxFrames` frames.
+inline bool RunUntil(Engine::World& world, const std::function<bool()>& condition, int maxFrames) {
+  for (int i = 0; i < maxFrames && !condition(); ++i) world.RunFrame();
+  return condition();
+}
+
+}  // namespace Testing
