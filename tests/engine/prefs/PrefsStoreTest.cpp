@@ -224,6 +224,28 @@ TEST(PrefsStoreReader, NeverWritesAndLeavesNoFilesBehind) {
   EXPECT_EQ(OpenOrFail(dir.Path(), Mode::Reader)->GetInt("k"), 1);
 }
 
+// A log still holding frames (as a killed game leaves it) is read, not checkpointed: a reader may
+// sit in a folder it cannot write to, and must leave the files as it found them.
+TEST(PrefsStoreReader, ReadsALogWithoutCheckpointingIt) {
+  TempDir live, copy;
+  auto game = OpenOrFail(live.Path(), Mode::Game);
+  game->SetInt("first", 1);
+  ASSERT_TRUE(game->Flush());
+  game->SetString("second", "in the log only");
+  ASSERT_TRUE(game->Flush());
+  for (const char* name : {"prefs.db", "prefs.db-wal"}) fs::copy_file(live / name, copy / name);
+  const std::string file = ReadBytes(copy / "prefs.db"), log = ReadBytes(copy / "prefs.db-wal");
+  ASSERT_FALSE(log.empty());
+  {
+    auto reader = OpenOrFail(copy.Path(), Mode::Reader);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->GetInt("first"), 1);
+    EXPECT_EQ(reader->GetString("second"), "in the log only");
+  }
+  EXPECT_EQ(ReadBytes(copy / "prefs.db"), file);
+  EXPECT_EQ(ReadBytes(copy / "prefs.db-wal"), log);
+}
+
 TEST(PrefsStoreLock, RefusesASecondWriterWhileReadersStillRead) {
   TempDir dir;
   auto game = OpenOrFail(dir.Path(), Mode::Game);
@@ -425,9 +447,12 @@ TEST(PrefsStoreInvalidFile, MovesTheSideFilesWithTheFile) {
 TEST(PrefsStoreInvalidFile, KeepsALogLeftWithoutItsStoreAwayFromAFreshOne) {
   TempDir dir;
   WriteBytes(dir / "prefs.db-wal", "a log whose store is gone");
-  auto writer = PrefsStore::Open(dir.Path(), Mode::Writer);
-  EXPECT_FALSE(writer);
-  EXPECT_EQ(writer.error, Error::InvalidStore);
+  // Reading and writing commands agree: it is not a store to use (and not an empty one).
+  for (const Mode mode : {Mode::Writer, Mode::Reader}) {
+    auto opened = PrefsStore::Open(dir.Path(), mode);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(opened.error, Error::InvalidStore);
+  }
   EXPECT_EQ(ReadBytes(dir / "prefs.db-wal"), "a log whose store is gone");
 
   ScopedLogCapture capture;
