@@ -248,12 +248,13 @@ Exit status:
   0  the run ended cleanly (the window closed, --levels or --frames reached, a screenshot
      taken, SIGTERM or SIGINT), or the store or events command did what was asked
   1  a failure, said on stderr: the progress could not be saved (the report then says
-     "saved": false), the store cannot be opened or is in use, a scripted tap found no
-     control, the screenshot or report could not be written, a store key is missing
+     "saved": false; this wins over 3), the store cannot be opened, is not valid or is in
+     use, a scripted tap found no control, the screenshot or report could not be written,
+     a store key is missing
   2  bad arguments, checked before anything runs: an unknown or misplaced option, a bad
      value, a script that does not parse or breaks its limits, an output path that cannot be
      written or is one of the store's own files
-  3  the --max-seconds watchdog stopped the run
+  3  the watchdog (--max-seconds, or the headless default) stopped the run
 )",
                      fmt::arg("per", WATCHDOG_SECONDS_PER_LEVEL), fmt::arg("min", WATCHDOG_MIN_SECONDS),
                      fmt::arg("steps", Engine::MAX_SCRIPT_STEPS), fmt::arg("mib", Engine::MAX_SCRIPT_BYTES >> 20),

@@ -1,10 +1,10 @@
 #include "app/RunReport.h"
 
-#include "app/OutputFile.h"
-
 #include <cmath>
 
 #include <nlohmann/json.hpp>
+
+#include "app/OutputFile.h"
 
 namespace App {
 
