@@ -455,13 +455,27 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& dataDir, OpenMode mode) 
       result.store.reset(new PrefsStore(Backing::Snapshot, mode, file));
       return result;
     }
-    std::string error;
-    auto connection = Connection::OpenReadOnly(file, error);
-    if (!connection) {
-      return Failure(OpenError::FolderUnusable,
-                     fmt::format("cannot read the store {}: {}", file.string(), error));
+    auto inspectReadOnly = [](const fs::path& path) {
+      std::string error;
+      auto connection = Connection::OpenReadOnly(path, error);
+      return connection ? Inspect(connection->Db()) : Verdicted(Verdict::Failed, error);
+    };
+    Inspection inspection = inspectReadOnly(file);
+    // A log left in a folder the reader may not write to cannot be read in place (its index
+    // file cannot be made there): read a private copy of the two files instead.
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (inspection.verdict == Verdict::Failed && PathExists(file.string() + "-wal") &&
+        ::access(folder.c_str(), W_OK) != 0) {
+      std::string pattern = (fs::temp_directory_path() / "ketterfall-read-XXXXXX").string();
+      if (::mkdtemp(pattern.data())) {
+        const fs::path copy = fs::path(pattern) / FILE_NAME;
+        std::error_code ec;
+        fs::copy_file(file, copy, ec);
+        if (!ec) fs::copy_file(file.string() + "-wal", copy.string() + "-wal", ec);
+        if (!ec) inspection = inspectReadOnly(copy);
+        fs::remove_all(pattern, ec);
+      }
     }
-    Inspection inspection = Inspect(connection->Db());
     if (inspection.verdict == Verdict::Invalid) {
       return Failure(OpenError::InvalidStore,
                      fmt::format("{} is not a valid Ketterfall store: {}", file.string(),

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -244,6 +246,53 @@ TEST(PrefsStoreReader, ReadsALogWithoutCheckpointingIt) {
   }
   EXPECT_EQ(ReadBytes(copy / "prefs.db"), file);
   EXPECT_EQ(ReadBytes(copy / "prefs.db-wal"), log);
+}
+
+// Makes `dir` read-only for this process: a read-only bind mount in a mount namespace of its own
+// where the system allows it, else permissions (which bind everyone but the superuser).
+bool MakeReadOnly(const fs::path& dir) {
+  if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+      ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+      ::mount(nullptr, dir.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0)
+    return true;
+  if (::geteuid() == 0) return false;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  return true;
+}
+
+TEST(PrefsStoreReader, ReadsAStoreInAFolderItMayNotWriteTo) {
+  TempDir dir;
+  {
+    auto writer = OpenOrFail(dir / "closed", Mode::Writer);
+    writer->SetInt("k", 1);
+  }
+  // A killed game leaves its log with frames in it.
+  auto game = OpenOrFail(dir / "live", Mode::Game);
+  game->SetString("s", "from the log");
+  ASSERT_TRUE(game->Flush());
+  fs::create_directories(dir / "killed");
+  for (const char* name : {"prefs.db", "prefs.db-wal"}) fs::copy_file(dir / "live" / name, dir / "killed" / name);
+  game.reset();
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!MakeReadOnly(dir.Path())) ::_exit(77);
+    auto closed = PrefsStore::Open(dir / "closed", Mode::Reader);
+    if (!closed || closed.store->GetInt("k") != 1) ::_exit(1);
+    auto killed = PrefsStore::Open(dir / "killed", Mode::Reader);
+    if (!killed || killed.store->GetString("s") != "from the log") ::_exit(2);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  for (const auto& entry : fs::recursive_directory_iterator(dir.Path()))  // for the clean-up
+    if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no way to make a folder read-only here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the cleanly closed store, 2: the one with a log, was not read";
 }
 
 TEST(PrefsStoreLock, RefusesASecondWriterWhileReadersStillRead) {
