@@ -130,7 +130,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   const bool saved = runtime->Shutdown();
   if (!saved) {
     err << "ketterfall: the progress could not be saved: the store in " << options.dataDir.string()
-        << " holds less than was played (see the errors above)\n";
+        << " keeps only what its last successful flush wrote (see the errors above)\n";
     exitStatus = 1;
   }
   if (const std::string failure = front->Failure(); !failure.empty()) {
