@@ -5,9 +5,11 @@
 #include <memory>
 #include <ostream>
 #include <thread>
+#include <utility>
 
 #include "app/Autoplay.h"
 #include "app/FrontEnd.h"
+#include "app/OutputFile.h"
 #include "app/ReportCollector.h"
 #include "app/RunMonitor.h"
 #include "app/RunReport.h"
@@ -23,8 +25,6 @@ namespace App {
 
 namespace {
 
-constexpr double HEADLESS_WATCHDOG_SECONDS = 900.0;
-
 Engine::LogSeverity SeverityOf(const std::string& level) {
   if (level == "info") return Engine::LogSeverity::Info;
   if (level == "error") return Engine::LogSeverity::Error;
@@ -35,8 +35,18 @@ Engine::LogSeverity SeverityOf(const std::string& level) {
 
 int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   Engine::Log::SetThreshold(SeverityOf(options.logLevel));
+  // From the first moment: a stop asked for while the store opens still leaves through the save.
+  InstallStopSignalHandlers();
 
-  // Bad input is refused before anything touches the data folder.
+  // Bad input is refused before anything touches the data folder, and so is an output the run
+  // could not write at its end.
+  for (const auto& [path, option] : {std::pair{options.report, "--report"}, std::pair{options.screenshot, "--screenshot"}}) {
+    if (!path) continue;
+    if (const std::string problem = CheckOutputPath(*path, options.dataDir, option); !problem.empty()) {
+      err << "ketterfall: " << problem << "\n";
+      return 2;
+    }
+  }
   std::vector<Engine::PointerStep> scriptSteps;
   if (options.script) {
     auto parsed = Engine::LoadPointerScript(*options.script);
@@ -71,7 +81,6 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   Engine::World& world = runtime->GetWorld();
   Sdk::Haptics::Haptics::Configure(world, options.dataDir);
   front->Attach(world);
-  InstallStopSignalHandlers();
 
   Content::RegisterAll(world);
   Engine::PointerScriptPlayer::SetControlResolver(
@@ -89,7 +98,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   const std::optional<int> levelsToPlay =
       options.levels ? options.levels : (headless && !front->TakesScreenshot() ? std::optional<int>(1) : std::nullopt);
 
-  const double watchdog = options.maxSeconds.value_or(headless ? HEADLESS_WATCHDOG_SECONDS : INFINITY);
+  const double watchdog = options.maxSeconds.value_or(headless ? DefaultWatchdogSeconds(levelsToPlay) : INFINITY);
   const auto wallStart = std::chrono::steady_clock::now();
   long long frames = 0;
   int exitStatus = 0;
@@ -102,6 +111,11 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     if (!front->AfterFrame()) break;  // the screenshot is taken
     if (options.frames && frames >= *options.frames) break;
     if (levelsToPlay && monitor.LevelsPlayedThrough() >= *levelsToPlay) break;
+    if (script && !script->Failure().empty()) {
+      err << "ketterfall: " << script->Failure() << "\n";
+      exitStatus = 1;
+      break;
+    }
     if (world.TimeData().unscaledTime >= watchdog) {
       err << "ketterfall: stopped by the watchdog after " << watchdog << " simulated seconds\n";
       exitStatus = 3;
@@ -113,7 +127,12 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
 
-  runtime->Shutdown();
+  const bool saved = runtime->Shutdown();
+  if (!saved) {
+    err << "ketterfall: the progress could not be saved: the store in " << options.dataDir.string()
+        << " keeps only what its last successful flush wrote (see the errors above)\n";
+    exitStatus = 1;
+  }
   if (const std::string failure = front->Failure(); !failure.empty()) {
     err << "ketterfall: " << failure << "\n";
     if (exitStatus == 0) exitStatus = 1;
@@ -124,10 +143,10 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   report.simulatedSeconds = world.TimeData().unscaledTime;
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   report.levels = monitor.Levels();
-  FillFinalState(report);
+  report.saved = saved;
   if (options.report) {
     std::string error;
-    if (!report.WriteTo(*options.report, &error)) {
+    if (!FillFinalState(report, options.dataDir, &error) || !report.WriteTo(*options.report, &error)) {
       err << "ketterfall: " << error << "\n";
       if (exitStatus == 0) exitStatus = 1;
     }

@@ -1,30 +1,34 @@
 #include "app/Options.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <set>
-#include <sstream>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "engine/input/PointerScript.h"
 
 namespace App {
 
 namespace {
 
+// Whole and strict: no blanks, no sign but '-', nothing after the digits.
 bool ParseInt(const std::string& text, long long& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0') return false;
-  out = v;
-  return true;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  auto [end, ec] = std::from_chars(first, last, out);
+  return !text.empty() && ec == std::errc() && end == last;
 }
 
 bool ParseDouble(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(text.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  double v = 0;
+  auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
+  if (text.empty() || ec != std::errc() || end != last || !std::isfinite(v)) return false;
   out = v;
   return true;
 }
@@ -33,8 +37,27 @@ const std::set<std::string> FLAGS = {"--headless", "--realtime", "--autoplay", "
 const std::set<std::string> VALUED = {"--data-dir", "--levels",     "--hold",          "--buy",       "--script",
                                       "--frames",   "--max-seconds", "--seed",         "--report",    "--screenshot",
                                       "--screenshot-at", "--log-level", "--open-link", "--service", "--grep", "--size"};
+// What each command takes besides --help; anything else given to it is refused.
+const std::set<std::string> STORE_OPTIONS = {"--data-dir"};
+const std::set<std::string> EVENTS_OPTIONS = {"--data-dir", "--service", "--grep", "--follow"};
+const std::set<std::string> EVENTS_ONLY = {"--service", "--grep", "--follow"};
+
+// The words each store command takes after its name; they are taken as given, whatever they
+// look like. `set` may put "--" before its VALUE.
+std::optional<size_t> StoreArity(const std::string& command) {
+  if (command == "dump" || command == "clear") return 0;
+  if (command == "get" || command == "delete") return 1;
+  if (command == "set") return 3;
+  return std::nullopt;
+}
+
+bool IsOptionWord(const std::string& arg) { return arg.rfind("--", 0) == 0 || arg == "-h"; }
 
 }  // namespace
+
+double DefaultWatchdogSeconds(std::optional<int> levels) {
+  return std::max(WATCHDOG_MIN_SECONDS, WATCHDOG_SECONDS_PER_LEVEL * static_cast<double>(levels.value_or(1)));
+}
 
 std::filesystem::path DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "ketterfall";
@@ -57,11 +80,23 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
     o.command = args[0] == "store" ? Command::Store : Command::Events;
     i = 1;
   }
+  const Command command = o.command;
+  bool storeWordsTaken = false;
+  bool help = false;
+  std::set<std::string> given;
   for (; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg.rfind("--", 0) != 0 && arg != "-h") {
-      if (o.command == Command::Store) {
+    if (!IsOptionWord(arg)) {
+      if (command == Command::Store && !storeWordsTaken) {
+        storeWordsTaken = true;
         o.commandArgs.push_back(arg);
+        const std::optional<size_t> arity = StoreArity(arg);
+        if (!arity) continue;  // the store command names what is wrong
+        for (size_t taken = 0; taken < *arity && i + 1 < args.size(); ++taken) {
+          // `set KEY TYPE -- VALUE`: the "--" only marks what follows as the value.
+          if (arg == "set" && taken == 2 && args[i + 1] == "--" && i + 2 < args.size()) ++i;
+          o.commandArgs.push_back(args[++i]);
+        }
         continue;
       }
       return fail("unexpected argument '" + arg + "' (see --help)");
@@ -74,20 +109,28 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (FLAGS.count(name)) {
       if (inlineValue) return fail("option " + name + " takes no value");
+      if (name == "--help" || name == "-h") {
+        help = true;
+        continue;
+      }
+      given.insert(name);
       if (name == "--headless") o.headless = true;
       else if (name == "--realtime") o.realtime = true;
       else if (name == "--autoplay") o.autoplay = o.autoplayGiven = true;
       else if (name == "--follow") o.follow = true;
       else if (name == "--overlay") o.overlay = true;
-      else o.command = Command::Help;
       continue;
     }
     if (!VALUED.count(name)) return fail("unknown option '" + name + "' (see --help)");
+    given.insert(name);
     std::string value;
     if (inlineValue) {
       value = *inlineValue;
     } else {
-      if (i + 1 >= args.size()) return fail("option " + name + " needs a value");
+      // A missing value must not swallow the next option: a value that starts with "-" is
+      // written with "=".
+      if (i + 1 >= args.size() || (!args[i + 1].empty() && args[i + 1][0] == '-'))
+        return fail("option " + name + " needs a value (one that starts with '-' is written " + name + "=VALUE)");
       value = args[++i];
     }
     long long n = 0;
@@ -96,20 +139,26 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
       if (value.empty()) return fail("--data-dir needs a folder");
       o.dataDir = value;
     } else if (name == "--levels") {
-      if (!ParseInt(value, n) || n < 1 || n > 1000000) return fail("--levels must be a whole number of 1 or more, not '" + value + "'");
+      if (!ParseInt(value, n) || n < 1 || n > MAX_LEVELS)
+        return fail("--levels must be a whole number from 1 to " + std::to_string(MAX_LEVELS) + ", not '" + value + "'");
       o.levels = static_cast<int>(n);
     } else if (name == "--hold") {
       if (!ParseDouble(value, d) || d <= 0 || d > 600) return fail("--hold must be a number of seconds above 0, not '" + value + "'");
       o.hold = d;
     } else if (name == "--buy") {
-      std::stringstream list(value);
-      std::string item;
-      while (std::getline(list, item, ',')) {
+      o.buy.clear();
+      size_t from = 0;
+      for (;;) {
+        const size_t comma = value.find(',', from);
+        const std::string item = value.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
         if (item != "Height" && item != "Helmet" && item != "Earning")
-          return fail("--buy takes Height, Helmet and Earning separated by commas, not '" + item + "'");
+          return fail("--buy takes Height, Helmet and Earning separated by commas, not '" + value + "'");
         o.buy.push_back(item);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
       }
     } else if (name == "--script") {
+      if (value.empty()) return fail("--script needs a file");
       o.script = value;
     } else if (name == "--frames") {
       if (!ParseInt(value, n) || n < 1) return fail("--frames must be a whole number of 1 or more, not '" + value + "'");
@@ -121,8 +170,10 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
       if (!ParseInt(value, n) || n < 0) return fail("--seed must be a whole number of 0 or more, not '" + value + "'");
       o.seed = static_cast<std::uint64_t>(n);
     } else if (name == "--report") {
+      if (value.empty()) return fail("--report needs a file");
       o.report = value;
     } else if (name == "--screenshot") {
+      if (value.empty()) return fail("--screenshot needs a file");
       o.screenshot = value;
     } else if (name == "--screenshot-at") {
       if (!ParseDouble(value, d) || d < 0) return fail("--screenshot-at must be a number of seconds, 0 or more, not '" + value + "'");
@@ -146,13 +197,24 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
       o.grep = value;
     }
   }
-  if (o.realtime && !o.headless && o.command == Command::Play) return fail("--realtime goes with --headless");
+  if (help) {
+    o.command = Command::Help;
+    return outcome;
+  }
+  for (const std::string& name : given) {
+    if (command == Command::Store && !STORE_OPTIONS.count(name))
+      return fail("option " + name + " does not apply to the store commands");
+    if (command == Command::Events && !EVENTS_OPTIONS.count(name))
+      return fail("option " + name + " does not apply to events");
+    if (command == Command::Play && EVENTS_ONLY.count(name)) return fail("option " + name + " goes with events");
+  }
+  if (o.realtime && !o.headless && command == Command::Play) return fail("--realtime goes with --headless");
   return outcome;
 }
 
 std::string UsageText() {
-  return R"(usage: ketterfall [options]
-       ketterfall store dump|get KEY|set KEY TYPE VALUE|delete KEY|clear [--data-dir DIR]
+  return fmt::format(R"(usage: ketterfall [options]
+       ketterfall store dump|get KEY|set KEY TYPE [--] VALUE|delete KEY|clear [--data-dir DIR]
        ketterfall events [--service NAME] [--grep TEXT] [--follow] [--data-dir DIR]
 
   --headless          no window: the same game paced by a simulated 60 Hz clock
@@ -164,7 +226,8 @@ std::string UsageText() {
   --buy LIST          upgrades autoplay buys, e.g. Earning,Height
   --script FILE       scripted pointer input (a JSON array of steps)
   --frames N          quit after N frames
-  --max-seconds S     stop with exit status 3 after S simulated seconds (headless: 900)
+  --max-seconds S     stop with exit status 3 after S simulated seconds (headless default:
+                      {per:g} per level asked for by --levels, at least {min:g})
   --seed N            seed of every random source (1)
   --report FILE       write the run summary as JSON when the program ends
   --screenshot FILE   save a PNG of the screen at --screenshot-at seconds and quit
@@ -173,7 +236,31 @@ std::string UsageText() {
   --overlay           show the debug overlay from the start (F1 toggles it in the window)
   --log-level L       info, warning or error (warning)
   --open-link URL     start as if opened through this deep link
-)";
+
+An option's value that starts with "-" is written --option=VALUE. The store's KEY, TYPE and
+VALUE are taken as given (TYPE is int, float or string).
+
+A script holds at most {steps} steps in at most {mib} MiB; "t" is seconds, 0 or more; "down"
+positions lie within x {minx:g} to {maxx:g} and y {miny:g} to {maxy:g} of the 1080 x 1920 screen; a
+tap whose control does not appear within {tap:g} seconds fails the run.
+
+Exit status:
+  0  the run ended cleanly (the window closed, --levels or --frames reached, a screenshot
+     taken, SIGTERM or SIGINT), or the store or events command did what was asked
+  1  a failure, said on stderr: the progress could not be saved (the report then says
+     "saved": false; this wins over 3), the store cannot be opened, is not valid or is in
+     use, a scripted tap found no control, the screenshot or report could not be written,
+     a store key is missing
+  2  bad arguments, checked before anything runs: an unknown or misplaced option, a bad
+     value, a script that does not parse or breaks its limits, an output path that cannot be
+     written or is one of the store's own files
+  3  the watchdog (--max-seconds, or the headless default) stopped the run
+)",
+                     fmt::arg("per", WATCHDOG_SECONDS_PER_LEVEL), fmt::arg("min", WATCHDOG_MIN_SECONDS),
+                     fmt::arg("steps", Engine::MAX_SCRIPT_STEPS), fmt::arg("mib", Engine::MAX_SCRIPT_BYTES >> 20),
+                     fmt::arg("minx", Engine::SCRIPT_MIN_X), fmt::arg("maxx", Engine::SCRIPT_MAX_X),
+                     fmt::arg("miny", Engine::SCRIPT_MIN_Y), fmt::arg("maxy", Engine::SCRIPT_MAX_Y),
+                     fmt::arg("tap", Engine::PointerScriptPlayer::TAP_TIMEOUT_SECONDS));
 }
 
 }  // namespace App

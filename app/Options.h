@@ -46,6 +46,13 @@ struct ParseOutcome {
   bool Ok() const { return error.empty(); }
 };
 
+inline constexpr long long MAX_LEVELS = 1000000;
+// A headless run without --max-seconds stops after this much simulated time: enough for every
+// level asked for (a level takes well under a minute), and never less than the minimum.
+inline constexpr double WATCHDOG_MIN_SECONDS = 900.0;
+inline constexpr double WATCHDOG_SECONDS_PER_LEVEL = 60.0;
+double DefaultWatchdogSeconds(std::optional<int> levels);
+
 ParseOutcome ParseCommandLine(const std::vector<std::string>& args);
 std::filesystem::path DefaultDataDir();
 std::string UsageText();

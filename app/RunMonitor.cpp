@@ -31,6 +31,7 @@ void RunMonitor::OnGameStarted() {
     ++_playedThrough;
   }
   _current = LevelRecord{};
+  _levelOver = false;
   _current.index = GameController::CompletedLevelCount();
   if (auto* scenes = SceneController::Instance(); scenes && scenes->CurrentLevelEntry())
     _current.tag = scenes->CurrentLevelEntry()->id;
@@ -53,9 +54,15 @@ void RunMonitor::OnCompleted(bool success) {
       _current.obstaclesBroken = drill->PaidBreaks();
     }
   }
-  _levels.push_back(_current);
+  _levelOver = true;
 }
 
-void RunMonitor::OnGameEnded(bool) { _awaitingNextLevel = true; }
+// A level is listed once the game has ended it, which is when its result goes into the store (a
+// run stopped on the game-over panel has not counted it).
+void RunMonitor::OnGameEnded(bool) {
+  if (_levelOver) _levels.push_back(_current);
+  _levelOver = false;
+  _awaitingNextLevel = true;
+}
 
 }  // namespace App

@@ -28,6 +28,7 @@ class RunMonitor {
   std::vector<LevelRecord> _levels;
   LevelRecord _current;
   bool _levelRunning = false;
+  bool _levelOver = false;  // completed, its game-over panel still open
   bool _awaitingNextLevel = false;
   int _playedThrough = 0;
   Engine::SubscriptionId _started = Engine::NO_SUBSCRIPTION;

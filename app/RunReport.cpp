@@ -1,10 +1,10 @@
 #include "app/RunReport.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
+
+#include "app/OutputFile.h"
 
 namespace App {
 
@@ -36,31 +36,12 @@ std::string RunReport::ToJson() const {
   doc["frames"] = frames;
   doc["simulatedSeconds"] = Round3(simulatedSeconds);
   doc["wallSeconds"] = Round3(wallSeconds);
+  doc["saved"] = saved;
   return doc.dump(2) + "\n";
 }
 
 bool RunReport::WriteTo(const std::string& path, std::string* error) const {
-  const std::filesystem::path target(path);
-  const std::filesystem::path temp = target.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    if (!out) {
-      if (error) *error = "cannot write the report " + path;
-      return false;
-    }
-    out << ToJson();
-    if (!out.flush()) {
-      if (error) *error = "cannot write the report " + path;
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, target, ec);
-  if (ec) {
-    if (error) *error = "cannot write the report " + path + ": " + ec.message();
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(path, ToJson(), error);
 }
 
 }  // namespace App

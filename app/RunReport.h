@@ -31,9 +31,11 @@ struct RunReport {
   long long frames = 0;
   double simulatedSeconds = 0;
   double wallSeconds = 0;
+  bool saved = true;  // false when the store could not be flushed at the end
 
   std::string ToJson() const;
-  // Writes atomically (a temporary file renamed over the target); false with `error` filled.
+  // Writes atomically (a temporary file beside the target, renamed over it; nothing left behind
+  // on failure); false with `error` filled.
   bool WriteTo(const std::string& path, std::string* error) const;
 };
 

@@ -9,8 +9,8 @@
 
 namespace App {
 
-// Writes `image` as an 8-bit RGB PNG, creating the folder if needed. On failure answers false and
-// says why in `error`.
+// Writes `image` as an 8-bit RGB PNG, whole or not at all (the folder must exist). On failure
+// answers false and says why in `error`.
 bool WritePng(const Engine::Render::PixelImage& image, const std::filesystem::path& path, std::string* error);
 
 }  // namespace App

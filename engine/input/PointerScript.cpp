@@ -1,8 +1,12 @@
 #include "engine/input/PointerScript.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <optional>
+#include <system_error>
+
+#include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
@@ -24,18 +28,78 @@ std::string StepError(const std::string& source, size_t index, const std::string
   return source + ": step " + std::to_string(index + 1) + ": " + what;
 }
 
+// Builds the document as the library's own reader does, and knows which step (element of the
+// top-level array) it is in, so an error inside one (a number too large, say) names that step.
+class StepTrackingReader {
+ public:
+  using Json = nlohmann::json;
+  explicit StepTrackingReader(Json& doc) : _dom(doc, false) {}
+
+  bool null() { return Scalar() && _dom.null(); }
+  bool boolean(bool v) { return Scalar() && _dom.boolean(v); }
+  bool number_integer(Json::number_integer_t v) { return Scalar() && _dom.number_integer(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return Scalar() && _dom.number_unsigned(v); }
+  bool number_float(Json::number_float_t v, const Json::string_t& text) { return Scalar() && _dom.number_float(v, text); }
+  bool string(Json::string_t& v) { return Scalar() && _dom.string(v); }
+  bool binary(Json::binary_t& v) { return Scalar() && _dom.binary(v); }
+  bool start_object(std::size_t n) { return Open() && _dom.start_object(n); }
+  bool key(Json::string_t& k) { return _dom.key(k); }
+  bool end_object() { return Close() && _dom.end_object(); }
+  bool start_array(std::size_t n) { return Open() && _dom.start_array(n); }
+  bool end_array() { return Close() && _dom.end_array(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    std::string what = e.what();
+    // The library's messages carry a "[json.exception.parse_error.101] " prefix.
+    if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
+    _error = what;
+    // At the top level the failing token would have been the next step.
+    if (_depth == 1) _errorStep = _steps;
+    else if (_depth > 1) _errorStep = _steps - 1;
+    return false;
+  }
+
+  const std::string& Error() const { return _error; }
+  std::optional<std::size_t> ErrorStep() const { return _errorStep; }
+  std::size_t Steps() const { return _steps; }
+
+ private:
+  bool Scalar() {
+    if (_depth == 1) ++_steps;
+    return _steps <= MAX_SCRIPT_STEPS;  // stop reading at once past the cap
+  }
+  bool Open() {
+    const bool ok = Scalar();
+    ++_depth;
+    return ok;
+  }
+  bool Close() {
+    --_depth;
+    return true;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<Json> _dom;
+  int _depth = 0;
+  std::size_t _steps = 0;
+  std::string _error;
+  std::optional<std::size_t> _errorStep;
+};
+
+bool InRange(double v, double low, double high) { return v >= low && v <= high; }
+
 }  // namespace
 
 PointerScriptParse ParsePointerScript(const std::string& text, const std::string& source) {
   PointerScriptParse result;
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    std::string what = e.what();
-    // nlohmann's messages carry a "[json.exception.parse_error.101] " prefix.
-    if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
-    result.error = source + ": not valid JSON: " + what;
+  StepTrackingReader reader(doc);
+  const bool parsed = nlohmann::json::sax_parse(text, &reader);
+  if (reader.Steps() > MAX_SCRIPT_STEPS) {
+    result.error = source + ": a script has at most " + std::to_string(MAX_SCRIPT_STEPS) + " steps";
+    return result;
+  }
+  if (!parsed) {
+    result.error = reader.ErrorStep() ? StepError(source, *reader.ErrorStep(), reader.Error())
+                                      : source + ": not valid JSON: " + reader.Error();
     return result;
   }
   if (!doc.is_array()) {
@@ -72,8 +136,16 @@ PointerScriptParse ParsePointerScript(const std::string& text, const std::string
         result.error = StepError(source, i, "\"down\" must be [x, y] in pixels of the 1080 x 1920 screen");
         return result;
       }
+      const double x = (*down)[0].get<double>();
+      const double y = (*down)[1].get<double>();
+      if (!InRange(x, SCRIPT_MIN_X, SCRIPT_MAX_X) || !InRange(y, SCRIPT_MIN_Y, SCRIPT_MAX_Y)) {
+        result.error = StepError(source, i,
+                                 fmt::format("\"down\" [{}, {}] is too far off the 1080 x 1920 screen (x {} to {}, y {} to {})",
+                                             x, y, SCRIPT_MIN_X, SCRIPT_MAX_X, SCRIPT_MIN_Y, SCRIPT_MAX_Y));
+        return result;
+      }
       parsed.kind = PointerStep::Kind::Down;
-      parsed.position = Vector2((*down)[0].get<float>(), (*down)[1].get<float>());
+      parsed.position = Vector2(static_cast<float>(x), static_cast<float>(y));
     } else if (auto up = step.find("up"); up != step.end()) {
       if (!up->is_boolean() || !up->get<bool>()) {
         result.error = StepError(source, i, "\"up\" must be true");
@@ -99,15 +171,37 @@ PointerScriptParse ParsePointerScript(const std::string& text, const std::string
 }
 
 PointerScriptParse LoadPointerScript(const std::string& path) {
-  std::ifstream in(path);
+  PointerScriptParse result;
+  const std::string tooLarge =
+      path + ": a script file is at most " + std::to_string(MAX_SCRIPT_BYTES >> 20) + " MiB";
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status)) {
+    result.error = path + ": is a folder, not a script file";
+    return result;
+  }
+  if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) > MAX_SCRIPT_BYTES && !ec) {
+    result.error = tooLarge;
+    return result;
+  }
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
-    PointerScriptParse result;
     result.error = path + ": cannot read the script file";
     return result;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParsePointerScript(text.str(), path);
+  // Devices and pipes have no size to go by: read one byte past the limit and stop there.
+  std::string text(MAX_SCRIPT_BYTES + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    result.error = path + ": cannot read the script file";
+    return result;
+  }
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > MAX_SCRIPT_BYTES) {
+    result.error = tooLarge;
+    return result;
+  }
+  return ParsePointerScript(text, path);
 }
 
 Vector2 ReferenceToScreen(const Vector2& reference) {
@@ -162,8 +256,10 @@ void PointerScriptPlayer::BeforeInput() {
       _pendingTaps.erase(_pendingTaps.begin() + static_cast<long>(i));
       return;
     }
-    if (now - tap.since > TAP_RETRY_SECONDS) {
-      Log::Error("Script: no control \"" + tap.control + "\" appeared to tap; the step is skipped");
+    if (now - tap.since > TAP_TIMEOUT_SECONDS) {
+      if (_failure.empty())
+        _failure = fmt::format("the script's tap on \"{}\" failed: no such control appeared within {} seconds",
+                               tap.control, TAP_TIMEOUT_SECONDS);
       _pendingTaps.erase(_pendingTaps.begin() + static_cast<long>(i));
       --i;
     }

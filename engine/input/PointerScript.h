@@ -7,6 +7,7 @@
 // control in one frame and releases it in the next.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,12 +34,21 @@ struct PointerScriptParse {
   bool Ok() const { return error.empty(); }
 };
 
-// Parses a script's text; `source` names it in error messages (usually the file's path).
-PointerScriptParse ParsePointerScript(const std::string& text, const std::string& source);
-PointerScriptParse LoadPointerScript(const std::string& path);
-
 inline constexpr float REFERENCE_WIDTH = 1080.0f;
 inline constexpr float REFERENCE_HEIGHT = 1920.0f;
+
+// What a script may hold. A position may lie off the screen, by up to one screen's width or
+// height beyond each edge (a drag that leaves the screen), but no further.
+inline constexpr double SCRIPT_MIN_X = -REFERENCE_WIDTH, SCRIPT_MAX_X = 2.0 * REFERENCE_WIDTH;
+inline constexpr double SCRIPT_MIN_Y = -REFERENCE_HEIGHT, SCRIPT_MAX_Y = 2.0 * REFERENCE_HEIGHT;
+inline constexpr std::size_t MAX_SCRIPT_BYTES = 4u << 20;  // 4 MiB
+inline constexpr std::size_t MAX_SCRIPT_STEPS = 100000;
+
+// Parses a script's text; `source` names it in error messages (usually the file's path).
+PointerScriptParse ParsePointerScript(const std::string& text, const std::string& source);
+// Reads at most MAX_SCRIPT_BYTES: a larger file (or an endless one such as a device) is refused
+// without being read whole.
+PointerScriptParse LoadPointerScript(const std::string& path);
 
 // Converts reference-screen pixels to the current screen's pixels.
 Vector2 ReferenceToScreen(const Vector2& reference);
@@ -47,7 +57,8 @@ class PointerScriptPlayer {
  public:
   // Finds the screen position (real pixels) of a control named "Parent/Control".
   using ControlResolver = std::function<std::optional<Vector2>(const std::string& control)>;
-  static constexpr double TAP_RETRY_SECONDS = 10.0;
+  // How long, in unscaled seconds, a tap waits for its control to appear before the script fails.
+  static constexpr double TAP_TIMEOUT_SECONDS = 10.0;
 
   PointerScriptPlayer(World& world, std::vector<PointerStep> steps);
   ~PointerScriptPlayer();
@@ -57,6 +68,9 @@ class PointerScriptPlayer {
   // The resolver every player uses for taps (the UI layer installs one).
   static void SetControlResolver(ControlResolver resolver);
   bool Finished() const;
+  // Empty while the script can go on; once a tap's control never appeared, says which (the run
+  // then fails).
+  const std::string& Failure() const { return _failure; }
 
  private:
   void BeforeInput();
@@ -69,6 +83,7 @@ class PointerScriptPlayer {
     double since = 0;
   };
   std::vector<PendingTap> _pendingTaps;
+  std::string _failure;
   bool _releaseNextFrame = false;
   Vector2 _tapPosition{0, 0};
   SubscriptionId _subscription = NO_SUBSCRIPTION;

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -223,6 +224,32 @@ Inspection Inspect(sqlite3* db) {
 
 std::string SqlError(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
+// A path as the path part of an SQLite file: URI; only the bytes a URI gives a meaning to are
+// escaped.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// A test hook: KETTERFALL_STORE_FULL_AFTER_COMMITS=N makes every commit after the first N fail as
+// a full disk does, for checking what the program does when progress cannot be saved. Read once
+// per store opened for writing; unset, it costs nothing.
+std::optional<long> InjectedFullAfterCommits() {
+  const char* text = std::getenv("KETTERFALL_STORE_FULL_AFTER_COMMITS");
+  if (!text || !*text) return std::nullopt;
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (*end != '\0' || n < 0) return std::nullopt;
+  return n;
+}
+
 }  // namespace
 
 class PrefsStore::Connection {
@@ -240,19 +267,24 @@ class PrefsStore::Connection {
     std::error_code ec;
     const auto logSize = fs::file_size(file.string() + "-wal", ec);
     const bool logHasFrames = !ec && logSize > 0;
-    auto connection = std::make_unique<Connection>();
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    const int rc = sqlite3_open_v2(file.c_str(), &connection->_db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-      error = SqlError(connection->_db);
-      return nullptr;
-    }
-    sqlite3_extended_result_codes(connection->_db, 1);
-    sqlite3_busy_timeout(connection->_db, BUSY_TIMEOUT_MS);
+    auto connection = OpenWith(file.string(), flags, error);
+    if (!connection) return nullptr;
     sqlite3_db_config(connection->_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, logHasFrames ? 1 : 0,
                       nullptr);
-    sqlite3_db_config(connection->_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(connection->_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    return connection;
+  }
+
+  // A reader's connection: read-only, never checkpoints, so it works in a folder it may not
+  // write to and leaves the files exactly as they were. Without a log beside it the file holds
+  // everything flushed and no writer has it open (a game keeps its log while it runs), so it is
+  // read as it stands, creating no side files.
+  static std::unique_ptr<Connection> OpenReadOnly(const fs::path& file, std::string& error) {
+    const bool logPresent = PathExists(file.string() + "-wal");
+    const std::string uri = "file:" + UriPath(file.string()) + "?mode=ro" + (logPresent ? "" : "&immutable=1");
+    auto connection = OpenWith(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error);
+    if (!connection) return nullptr;
+    sqlite3_db_config(connection->_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     return connection;
   }
 
@@ -322,6 +354,20 @@ class PrefsStore::Connection {
   }
 
  private:
+  static std::unique_ptr<Connection> OpenWith(const std::string& name, int flags, std::string& error) {
+    auto connection = std::make_unique<Connection>();
+    const int rc = sqlite3_open_v2(name.c_str(), &connection->_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+      error = SqlError(connection->_db);
+      return nullptr;
+    }
+    sqlite3_extended_result_codes(connection->_db, 1);
+    sqlite3_busy_timeout(connection->_db, BUSY_TIMEOUT_MS);
+    sqlite3_db_config(connection->_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(connection->_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    return connection;
+  }
+
   sqlite3* _db = nullptr;
   sqlite3_stmt* _upsert = nullptr;
   sqlite3_stmt* _delete = nullptr;
@@ -392,6 +438,12 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& dataDir, OpenMode mode) 
 
   if (mode == OpenMode::Reader) {
     OpenResult result;
+    // A log without its store means the same to every command: the store is not valid.
+    if (auto orphan = OrphanSidecar(file)) {
+      return Failure(OpenError::InvalidStore,
+                     fmt::format("{} is not a valid Ketterfall store: {} is left without it",
+                                 file.string(), orphan->string()));
+    }
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) {
       const int e = errno;
@@ -403,13 +455,27 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& dataDir, OpenMode mode) 
       result.store.reset(new PrefsStore(Backing::Snapshot, mode, file));
       return result;
     }
-    std::string error;
-    auto connection = Connection::Open(file, false, error);
-    if (!connection) {
-      return Failure(OpenError::FolderUnusable,
-                     fmt::format("cannot read the store {}: {}", file.string(), error));
+    auto inspectReadOnly = [](const fs::path& path) {
+      std::string error;
+      auto connection = Connection::OpenReadOnly(path, error);
+      return connection ? Inspect(connection->Db()) : Verdicted(Verdict::Failed, error);
+    };
+    Inspection inspection = inspectReadOnly(file);
+    // A log left in a folder the reader may not write to cannot be read in place (its index
+    // file cannot be made there): read a private copy of the two files instead.
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (inspection.verdict == Verdict::Failed && PathExists(file.string() + "-wal") &&
+        ::access(folder.c_str(), W_OK) != 0) {
+      std::string pattern = (fs::temp_directory_path() / "ketterfall-read-XXXXXX").string();
+      if (::mkdtemp(pattern.data())) {
+        const fs::path copy = fs::path(pattern) / FILE_NAME;
+        std::error_code ec;
+        fs::copy_file(file, copy, ec);
+        if (!ec) fs::copy_file(file.string() + "-wal", copy.string() + "-wal", ec);
+        if (!ec) inspection = inspectReadOnly(copy);
+        fs::remove_all(pattern, ec);
+      }
     }
-    Inspection inspection = Inspect(connection->Db());
     if (inspection.verdict == Verdict::Invalid) {
       return Failure(OpenError::InvalidStore,
                      fmt::format("{} is not a valid Ketterfall store: {}", file.string(),
@@ -419,7 +485,6 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& dataDir, OpenMode mode) 
       return Failure(OpenError::FolderUnusable,
                      fmt::format("cannot read the store {}: {}", file.string(), inspection.reason));
     }
-    connection->Trust();
     result.store.reset(new PrefsStore(Backing::Snapshot, mode, file));
     result.store->_values = std::move(inspection.values);
     return result;
@@ -508,6 +573,7 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& dataDir, OpenMode mode) 
     }
     store->_connection = std::move(connection);
     store->_values = std::move(inspection.values);
+    store->_fullAfterCommits = InjectedFullAfterCommits();
     OpenResult result;
     result.store = std::move(store);
     return result;
@@ -613,14 +679,22 @@ bool PrefsStore::Flush() {
                                         : _connection->Upsert(key, it->second);
     if (!ok) return fail(fmt::format("key '{}'", key));
   }
+  if (_fullAfterCommits && _commits >= *_fullAfterCommits) {
+    sqlite3_exec(_connection->Db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    Log::Error(fmt::format("could not write the store {} (commit): database or disk is full (injected)",
+                           _file.string()));
+    return false;
+  }
   if (!_connection->Exec("COMMIT", error)) return fail("commit");
+  ++_commits;
   _dirty.clear();
   _clearOnFlush = false;
   return true;
 }
 
 bool PrefsStore::Close() {
-  const bool ok = Flush();
+  // Closed once already: what could not be written then was reported then.
+  const bool ok = _backing == Backing::File && !_connection ? !HasPendingChanges() : Flush();
   _connection.reset();
   if (_lockFd >= 0) {
     ::close(_lockFd);

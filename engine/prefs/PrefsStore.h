@@ -104,6 +104,8 @@ class PrefsStore {
   std::map<std::string, Value, std::less<>> _values;
   std::set<std::string, std::less<>> _dirty;  // keys set or deleted since the last flush
   bool _clearOnFlush = false;                 // DeleteAll since the last flush
+  long _commits = 0;
+  std::optional<long> _fullAfterCommits;  // the test hook's limit, when it is set
 };
 
 }  // namespace Engine

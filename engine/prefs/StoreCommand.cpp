@@ -22,7 +22,7 @@ constexpr int EXIT_USAGE = 2;
 
 constexpr const char* PREFIX = "ketterfall store: ";
 constexpr const char* USAGE =
-    "usage: ketterfall store dump | get KEY | set KEY TYPE VALUE | delete KEY | clear"
+    "usage: ketterfall store dump | get KEY | set KEY TYPE [--] VALUE | delete KEY | clear"
     "  (TYPE is int, float or string)";
 
 int Usage(std::ostream& err, std::string_view problem) {

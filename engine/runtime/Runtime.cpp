@@ -47,12 +47,16 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeOptions options, std::string* er
   return runtime;
 }
 
-void Runtime::Shutdown() {
-  if (_shutDown || !_world) return;  // a runtime whose store did not open never started
+bool Runtime::Shutdown() {
+  if (_shutDown || !_world) return _saved;  // a runtime whose store did not open never started
   _shutDown = true;
   _world->BroadcastFocus(false);
   _world->BroadcastPause(true);
-  if (_store && !_store->Close()) Log::Error("The store could not be flushed before closing");
+  if (_store && !_store->Close()) {
+    _saved = false;
+    Log::Error("The store could not be flushed before closing");
+  }
+  return _saved;
 }
 
 Runtime::~Runtime() {

@@ -33,14 +33,17 @@ class Runtime {
   PrefsStore& Store() { return *_store; }
 
   // Leaving the program as a phone app is left: focus lost, then paused (the game's save
-  // triggers run), then the store is flushed and closed. Safe to call twice.
-  void Shutdown();
+  // triggers run), then the store is flushed and closed. Answers whether everything set was
+  // written (a failed flush keeps its changes pending, so the final one writes all or fails);
+  // calling it again answers the same.
+  bool Shutdown();
 
  private:
   Runtime() = default;
   std::unique_ptr<PrefsStore> _store;
   std::unique_ptr<World> _world;
   bool _shutDown = false;
+  bool _saved = true;
 };
 
 }  // namespace Engine

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -224,6 +226,75 @@ TEST(PrefsStoreReader, NeverWritesAndLeavesNoFilesBehind) {
   EXPECT_EQ(OpenOrFail(dir.Path(), Mode::Reader)->GetInt("k"), 1);
 }
 
+// A log still holding frames (as a killed game leaves it) is read, not checkpointed: a reader may
+// sit in a folder it cannot write to, and must leave the files as it found them.
+TEST(PrefsStoreReader, ReadsALogWithoutCheckpointingIt) {
+  TempDir live, copy;
+  auto game = OpenOrFail(live.Path(), Mode::Game);
+  game->SetInt("first", 1);
+  ASSERT_TRUE(game->Flush());
+  game->SetString("second", "in the log only");
+  ASSERT_TRUE(game->Flush());
+  for (const char* name : {"prefs.db", "prefs.db-wal"}) fs::copy_file(live / name, copy / name);
+  const std::string file = ReadBytes(copy / "prefs.db"), log = ReadBytes(copy / "prefs.db-wal");
+  ASSERT_FALSE(log.empty());
+  {
+    auto reader = OpenOrFail(copy.Path(), Mode::Reader);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->GetInt("first"), 1);
+    EXPECT_EQ(reader->GetString("second"), "in the log only");
+  }
+  EXPECT_EQ(ReadBytes(copy / "prefs.db"), file);
+  EXPECT_EQ(ReadBytes(copy / "prefs.db-wal"), log);
+}
+
+// Makes `dir` read-only for this process: a read-only bind mount in a mount namespace of its own
+// where the system allows it, else permissions (which bind everyone but the superuser).
+bool MakeReadOnly(const fs::path& dir) {
+  if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+      ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+      ::mount(nullptr, dir.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0)
+    return true;
+  if (::geteuid() == 0) return false;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  return true;
+}
+
+TEST(PrefsStoreReader, ReadsAStoreInAFolderItMayNotWriteTo) {
+  TempDir dir;
+  {
+    auto writer = OpenOrFail(dir / "closed", Mode::Writer);
+    writer->SetInt("k", 1);
+  }
+  // A killed game leaves its log with frames in it.
+  auto game = OpenOrFail(dir / "live", Mode::Game);
+  game->SetString("s", "from the log");
+  ASSERT_TRUE(game->Flush());
+  fs::create_directories(dir / "killed");
+  for (const char* name : {"prefs.db", "prefs.db-wal"}) fs::copy_file(dir / "live" / name, dir / "killed" / name);
+  game.reset();
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!MakeReadOnly(dir.Path())) ::_exit(77);
+    auto closed = PrefsStore::Open(dir / "closed", Mode::Reader);
+    if (!closed || closed.store->GetInt("k") != 1) ::_exit(1);
+    auto killed = PrefsStore::Open(dir / "killed", Mode::Reader);
+    if (!killed || killed.store->GetString("s") != "from the log") ::_exit(2);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  for (const auto& entry : fs::recursive_directory_iterator(dir.Path()))  // for the clean-up
+    if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no way to make a folder read-only here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the cleanly closed store, 2: the one with a log, was not read";
+}
+
 TEST(PrefsStoreLock, RefusesASecondWriterWhileReadersStillRead) {
   TempDir dir;
   auto game = OpenOrFail(dir.Path(), Mode::Game);
@@ -425,9 +496,12 @@ TEST(PrefsStoreInvalidFile, MovesTheSideFilesWithTheFile) {
 TEST(PrefsStoreInvalidFile, KeepsALogLeftWithoutItsStoreAwayFromAFreshOne) {
   TempDir dir;
   WriteBytes(dir / "prefs.db-wal", "a log whose store is gone");
-  auto writer = PrefsStore::Open(dir.Path(), Mode::Writer);
-  EXPECT_FALSE(writer);
-  EXPECT_EQ(writer.error, Error::InvalidStore);
+  // Reading and writing commands agree: it is not a store to use (and not an empty one).
+  for (const Mode mode : {Mode::Writer, Mode::Reader}) {
+    auto opened = PrefsStore::Open(dir.Path(), mode);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(opened.error, Error::InvalidStore);
+  }
   EXPECT_EQ(ReadBytes(dir / "prefs.db-wal"), "a log whose store is gone");
 
   ScopedLogCapture capture;
