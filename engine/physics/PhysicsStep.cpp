@@ -89,11 +89,7 @@ void PhysicsWorld::SyncKinematicBodies() {
     const btTransform from = b.body->getWorldTransform();
     const btTransform to = ToBullet(rotation, t.Position() + rotation * b.comOffset);
     b.body->setWorldTransform(to);
-    _dynamics->updateSingleAabb(b.body.get());
-    for (ColliderState* f : b.followers) {
-      f->object->setWorldTransform(to * f->localToBody);
-      _dynamics->updateSingleAabb(f->object.get());
-    }
+    RefreshAabbs(b, to);
     const float move = (to.getOrigin() - from.getOrigin()).length();
     const float turn = from.getRotation().angleShortestPath(to.getRotation());
     if (b.minExtent > 0 && move + turn * b.boundRadius > SWEEP_SHARE * b.minExtent)
@@ -126,11 +122,17 @@ void PhysicsWorld::SyncDynamicBodies() {
     b.body->setInterpolationWorldTransform(to);
     b.body->activate(true);
     b.awakeLastStep = true;
-    _dynamics->updateSingleAabb(b.body.get());
-    for (ColliderState* f : b.followers) {
-      f->object->setWorldTransform(to * f->localToBody);
-      _dynamics->updateSingleAabb(f->object.get());
-    }
+    RefreshAabbs(b, to);
+  }
+}
+
+// After a body was placed at `pose` (its interpolation pose too, for a dynamic one: Bullet
+// widens a moving body's bounds by it), its bounds and its followers go with it.
+void PhysicsWorld::RefreshAabbs(BodyState& b, const btTransform& pose) {
+  _dynamics->updateSingleAabb(b.body.get());
+  for (ColliderState* f : b.followers) {
+    f->object->setWorldTransform(pose * f->localToBody);
+    _dynamics->updateSingleAabb(f->object.get());
   }
 }
 

@@ -150,6 +150,7 @@ class PhysicsWorld final : public System {
   void SyncFromTransforms();
   void SyncKinematicBodies();
   void SyncDynamicBodies();
+  void RefreshAabbs(BodyState& body, const btTransform& pose);
   void SyncStaticColliders();
   void CheckWatchedColliders();
   void RequeueRechecked();
