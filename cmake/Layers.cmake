@@ -22,7 +22,8 @@ set(KF_PRIVATE_app kf::sdl kf::stb)
 # Every layer above the engine formats its log lines and messages.
 set(KF_LAYER_PRIVATE kf::fmt)
 
-# A static library of `sources`, or a header-only one when the folder has no .cpp yet.
+# A static library of `sources`, or a header-only one when the folder has no .cpp yet (whose
+# outside libraries its users then see too: its headers are all it has).
 # `name` is the folder with slashes as underscores (engine_physics); the target is kf_<name>.
 function(kf_library name)
   set(target kf_${name})
@@ -59,16 +60,18 @@ function(kf_private target)
   set_property(TARGET ${target} APPEND PROPERTY KF_PRIVATE_DEPS ${ARGN})
 endfunction()
 
-# The subfolders of `layer` (sdk, services, engine) that hold code, sorted.
+# The subfolders of `layer` (sdk, services, engine) that hold code, sorted. The glob is a
+# configure dependency, so a folder added later is found at the next build.
 function(kf_subfolders layer out)
-  file(GLOB entries LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/${layer} ${CMAKE_SOURCE_DIR}/${layer}/*)
+  file(GLOB_RECURSE code CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/${layer}
+    ${CMAKE_SOURCE_DIR}/${layer}/*.h ${CMAKE_SOURCE_DIR}/${layer}/*.cpp)
   set(folders "")
-  foreach(entry ${entries})
-    file(GLOB_RECURSE code ${CMAKE_SOURCE_DIR}/${layer}/${entry}/*.h ${CMAKE_SOURCE_DIR}/${layer}/${entry}/*.cpp)
-    if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${layer}/${entry} AND code)
-      list(APPEND folders ${entry})
+  foreach(file ${code})
+    if(file MATCHES "^([^/]+)/")
+      list(APPEND folders ${CMAKE_MATCH_1})
     endif()
   endforeach()
+  list(REMOVE_DUPLICATES folders)
   list(SORT folders)
   set(${out} ${folders} PARENT_SCOPE)
 endfunction()
