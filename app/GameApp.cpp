@@ -94,9 +94,8 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   RunMonitor monitor;
   world.LoadSceneNow(Content::FIRST_SCENE);
   // Headless runs stop after one level unless told otherwise; a window plays on, and a screenshot
-  // run goes on until its picture is taken.
-  const std::optional<int> levelsToPlay =
-      options.levels ? options.levels : (headless && !front->TakesScreenshot() ? std::optional<int>(1) : std::nullopt);
+  // run goes on until its picture is taken (0: no limit; --levels is at least 1).
+  const int levelsToPlay = options.levels ? *options.levels : (headless && !front->TakesScreenshot() ? 1 : 0);
 
   const double watchdog = options.maxSeconds.value_or(headless ? DefaultWatchdogSeconds(levelsToPlay) : INFINITY);
   const auto wallStart = std::chrono::steady_clock::now();
@@ -110,7 +109,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     ++frames;
     if (!front->AfterFrame()) break;  // the screenshot is taken
     if (options.frames && frames >= *options.frames) break;
-    if (levelsToPlay && monitor.LevelsPlayedThrough() >= *levelsToPlay) break;
+    if (levelsToPlay > 0 && monitor.LevelsPlayedThrough() >= levelsToPlay) break;
     if (script && !script->Failure().empty()) {
       err << "ketterfall: " << script->Failure() << "\n";
       exitStatus = 1;

@@ -1,30 +1,34 @@
 # Every dependency comes from a Debian package (scripts/setup.sh); nothing is downloaded.
+# Each outside library is one kf:: target, linked by the folders that use it (cmake/Layers.cmake
+# says which), so a folder that does not link a library does not see its headers.
 find_package(PkgConfig REQUIRED)
-find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
-find_package(CURL REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(fmt REQUIRED)
+find_package(glm REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
-pkg_check_modules(DUKTAPE REQUIRED IMPORTED_TARGET duktape)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 
-# Debian's BulletConfig.cmake is broken; wrap pkg-config's answer with SYSTEM includes instead.
-add_library(kf_bullet INTERFACE)
-target_include_directories(kf_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
-target_link_libraries(kf_bullet INTERFACE ${BULLET_LINK_LIBRARIES})
-add_library(kf::bullet ALIAS kf_bullet)
+# kf::<name> names one outside library, so the layers link every one of them the same way.
+function(kf_outside name)
+  add_library(kf_${name} INTERFACE)
+  target_link_libraries(kf_${name} INTERFACE ${ARGN})
+  add_library(kf::${name} ALIAS kf_${name})
+endfunction()
 
 # stb: libstb.so already holds the implementations; never define STB_*_IMPLEMENTATION.
 find_library(STB_LIBRARY stb REQUIRED)
-add_library(kf_deps INTERFACE)
-target_include_directories(kf_deps SYSTEM INTERFACE /usr/include/stb)
-target_link_libraries(kf_deps INTERFACE
-  SQLite::SQLite3 CURL::libcurl nlohmann_json::nlohmann_json fmt::fmt PkgConfig::DUKTAPE
-  ${STB_LIBRARY} Threads::Threads)
-add_library(kf::deps ALIAS kf_deps)
+kf_outside(stb ${STB_LIBRARY})
+target_include_directories(kf_stb SYSTEM INTERFACE /usr/include/stb)
 
-add_library(kf_gl INTERFACE)
-target_link_libraries(kf_gl INTERFACE PkgConfig::SDL2 PkgConfig::EPOXY)
-add_library(kf::gl ALIAS kf_gl)
+# Debian's BulletConfig.cmake is broken; wrap pkg-config's answer with SYSTEM includes instead.
+kf_outside(bullet ${BULLET_LINK_LIBRARIES})
+target_include_directories(kf_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+
+kf_outside(sqlite SQLite::SQLite3)
+kf_outside(json nlohmann_json::nlohmann_json)
+kf_outside(fmt fmt::fmt)
+kf_outside(glm glm::glm)
+kf_outside(sdl PkgConfig::SDL2)
+kf_outside(gl PkgConfig::EPOXY)

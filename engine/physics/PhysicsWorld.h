@@ -47,6 +47,7 @@ class SceneObject;
 namespace Physics {
 
 struct BodyState;
+struct BodyShape;
 struct ColliderState;
 struct JointState;
 class ContactTracker;
@@ -125,8 +126,11 @@ class PhysicsWorld final : public System {
   BodyState* FindBody(const Collider& collider) const;
   void DropColliderState(Collider& collider);
   void RebuildBody(BodyState& body);
+  void SwapShape(BodyState& body, BodyShape& shape);
+  void PlaceRebuiltBody(BodyState& body, const btTransform& pose);
   void ApplyMotionType(BodyState& body);
   void EnterWorld(BodyState& body);
+  void AddFollowers(BodyState& body);
   void LeaveWorld(BodyState& body);
   void BulletAdd(BodyState& body);
   void BulletRemove(BodyState& body);
@@ -144,6 +148,12 @@ class PhysicsWorld final : public System {
 
   // --- The step.
   void SyncFromTransforms();
+  void SyncKinematicBodies();
+  void SyncDynamicBodies();
+  void RefreshAabbs(BodyState& body, const btTransform& pose);
+  void SyncStaticColliders();
+  void CheckWatchedColliders();
+  void RequeueRechecked();
   void RunSweeps();
   void WriteBackDynamics();
   void CollectContacts();

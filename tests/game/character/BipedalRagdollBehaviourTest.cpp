@@ -149,8 +149,9 @@ TEST_F(Ragdoll, DroppedRagdollComesToRestOnTheGroundWithinItsJointLimits) {
       EXPECT_GT(b.Min().y, -0.05f) << "on the ground, not through it";
       EXPECT_LT(b.Min().y, 0.7f) << "lying down";
       // Held together: each bone's pivot is still where its parent bone holds it.
-      if (const auto* bone = tuning.Bone(body->Owner().Name()); bone && bone->hasJoint)
+      if (const auto* bone = tuning.Bone(body->Owner().Name()); bone && bone->hasJoint) {
         EXPECT_LT(glm::distance(body->GetTransform().LocalPosition(), bone->position), 0.03f);
+      }
     }
     ExpectWithinLimits(rig, 12.0f);
   }

@@ -1,0 +1,105 @@
+# The layers as libraries. Each library links only what sits below it, so an include that points
+# upward has nothing to link against, and an outside library linked PRIVATE stays invisible above
+# the folder that wraps it. scripts/check-layers checks the same rules on the include lines.
+#
+#   app -> content -> game -> services -> modules -> engine
+#                       \-------> sdk --------------> engine
+#
+# Folders are found by globbing, so a new folder joins its layer without an edit here; only an
+# outside library it needs is named below.
+
+# Outside libraries a folder keeps to itself (KF_PRIVATE_<folder>, slashes as underscores), and
+# the ones its headers hand on to whoever includes them (KF_PUBLIC_<folder>).
+set(KF_PUBLIC_engine_core kf::glm)
+set(KF_PUBLIC_engine_assets kf::json)      # content data is read as JSON nodes
+set(KF_PRIVATE_engine_physics kf::bullet)
+set(KF_PRIVATE_engine_prefs kf::sqlite kf::json kf::fmt)
+set(KF_PRIVATE_engine_input kf::json)
+set(KF_PRIVATE_engine_ui kf::stb)          # the font rasteriser
+set(KF_PRIVATE_engine_render kf::gl kf::sdl kf::stb)
+set(KF_PRIVATE_sdk_haptics kf::sdl)        # gamepad rumble
+set(KF_PRIVATE_app kf::sdl kf::stb)
+# Every layer above the engine formats its log lines and messages.
+set(KF_LAYER_PRIVATE kf::fmt)
+
+# A static library of `sources`, or a header-only one when the folder has no .cpp yet (whose
+# outside libraries its users then see too: its headers are all it has).
+# `name` is the folder with slashes as underscores (engine_physics); the target is kf_<name>.
+function(kf_library name)
+  set(target kf_${name})
+  if(ARGN)
+    add_library(${target} STATIC ${ARGN})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${KF_PUBLIC_${name}})
+    kf_private(${target} ${KF_PRIVATE_${name}})
+    kf_warnings(${target})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${KF_PUBLIC_${name}} ${KF_PRIVATE_${name}})
+  endif()
+endfunction()
+
+# Links `target` to what it builds on: PUBLIC, as the layers' headers include the ones below.
+function(kf_link_below target)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_link_libraries(${target} INTERFACE ${ARGN})
+  else()
+    target_link_libraries(${target} PUBLIC ${ARGN})
+  endif()
+endfunction()
+
+# Outside libraries only `target` sees. The tests of its folder get them too (tests/CMakeLists.txt
+# reads KF_PRIVATE_DEPS): a test may look beneath the folder it tests, nothing else may.
+function(kf_private target)
+  if(NOT ARGN)
+    return()
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  set_property(TARGET ${target} APPEND PROPERTY KF_PRIVATE_DEPS ${ARGN})
+endfunction()
+
+# The subfolders of `layer` (sdk, services, engine) that hold code, sorted. The glob is a
+# configure dependency, so a folder added later is found at the next build.
+function(kf_subfolders layer out)
+  file(GLOB_RECURSE code CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/${layer}
+    ${CMAKE_SOURCE_DIR}/${layer}/*.h ${CMAKE_SOURCE_DIR}/${layer}/*.cpp)
+  set(folders "")
+  foreach(file ${code})
+    if(file MATCHES "^([^/]+)/")
+      list(APPEND folders ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  list(SORT folders)
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
+
+# One library per subfolder of `layer` (kf_<layer>_<folder>), each linking `below`; the folders of
+# one layer may use each other (static libraries may link in a cycle), and kf_<layer> stands for
+# the whole layer.
+function(kf_folder_layer layer)
+  set(below ${ARGN})
+  kf_subfolders(${layer} folders)
+  set(libraries "")
+  foreach(folder ${folders})
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/${folder}/*.cpp)
+    kf_library(${layer}_${folder} ${srcs})
+    kf_link_below(kf_${layer}_${folder} ${below})
+    get_target_property(type kf_${layer}_${folder} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      kf_private(kf_${layer}_${folder} ${KF_LAYER_PRIVATE})
+    endif()
+    list(APPEND libraries kf_${layer}_${folder})
+  endforeach()
+  foreach(library ${libraries})
+    set(siblings ${libraries})
+    list(REMOVE_ITEM siblings ${library})
+    if(siblings)
+      kf_link_below(${library} ${siblings})
+    endif()
+  endforeach()
+  add_library(kf_${layer} INTERFACE)
+  target_link_libraries(kf_${layer} INTERFACE ${libraries} ${below})
+endfunction()
