@@ -14,7 +14,7 @@ set(KF_PUBLIC_engine_core kf::glm)
 set(KF_PUBLIC_engine_assets kf::json)      # content data is read as JSON nodes
 set(KF_PRIVATE_engine_physics kf::bullet)
 set(KF_PRIVATE_engine_prefs kf::sqlite kf::json kf::fmt)
-set(KF_PRIVATE_engine_input kf::json)
+set(KF_PRIVATE_engine_input kf::json kf::fmt)
 set(KF_PRIVATE_engine_ui kf::stb)          # the font rasteriser
 set(KF_PRIVATE_engine_render kf::gl kf::sdl kf::stb)
 set(KF_PRIVATE_sdk_haptics kf::sdl)        # gamepad rumble
