@@ -6,15 +6,27 @@
 
 namespace App {
 
-void FillFinalState(RunReport& report) {
-  report.completedLevelCount = Engine::Prefs::GetInt("CompletedLevelCount", 0);
+namespace {
+void ReadUpgrades(UpgradeRecord& height, UpgradeRecord& helmet, UpgradeRecord& earning) {
+  height = {Engine::Prefs::GetInt("upgrade_HeightLevel", 0), Engine::Prefs::GetInt("upgradecost_HeightLevel", 30)};
+  helmet = {Engine::Prefs::GetInt("upgrade_HelmetLevel", 0), Engine::Prefs::GetInt("upgradecost_HelmetLevel", 30)};
+  earning = {Engine::Prefs::GetInt("upgrade_Earning", 0), Engine::Prefs::GetInt("upgradecost_Earning", 30)};
+}
+}  // namespace
+
+int OwnedMoney() {
   using Vesk::InventoryModule::InventoryModule;
   if (InventoryModule::IsInitialized())
-    if (auto money = Content::MoneyItem())
-      report.money = InventoryModule::GetOwnedQuantity(InventoryModule::AccountInventory, money);
-  report.height = {Engine::Prefs::GetInt("upgrade_HeightLevel", 0), Engine::Prefs::GetInt("upgradecost_HeightLevel", 30)};
-  report.helmet = {Engine::Prefs::GetInt("upgrade_HelmetLevel", 0), Engine::Prefs::GetInt("upgradecost_HelmetLevel", 30)};
-  report.earning = {Engine::Prefs::GetInt("upgrade_Earning", 0), Engine::Prefs::GetInt("upgradecost_Earning", 30)};
+    if (auto money = Content::MoneyItem()) return InventoryModule::GetOwnedQuantity(InventoryModule::AccountInventory, money);
+  return 0;
 }
+
+void FillFinalState(RunReport& report) {
+  report.completedLevelCount = Engine::Prefs::GetInt("CompletedLevelCount", 0);
+  report.money = OwnedMoney();
+  ReadUpgrades(report.height, report.helmet, report.earning);
+}
+
+void FillLevelUpgrades(LevelRecord& level) { ReadUpgrades(level.height, level.helmet, level.earning); }
 
 }  // namespace App

@@ -7,5 +7,9 @@ namespace App {
 
 // The progress at the end of the run, read from the store the game wrote.
 void FillFinalState(RunReport& report);
+// The upgrade levels and prices the store holds now, into the level's record.
+void FillLevelUpgrades(LevelRecord& level);
+// The money the player owns now (0 before the inventory is up).
+int OwnedMoney();
 
 }  // namespace App

@@ -1,5 +1,7 @@
 #include "app/RunMonitor.h"
 
+#include "app/ReportCollector.h"
+
 #include "game/frame/DrillLevelBehaviour.h"
 #include "game/frame/GameController.h"
 #include "game/frame/LevelBehaviour.h"
@@ -53,9 +55,14 @@ void RunMonitor::OnCompleted(bool success) {
       _current.obstaclesBroken = drill->PaidBreaks();
     }
   }
+  FillLevelUpgrades(_current);
   _levels.push_back(_current);
 }
 
-void RunMonitor::OnGameEnded(bool) { _awaitingNextLevel = true; }
+void RunMonitor::OnGameEnded(bool) {
+  _awaitingNextLevel = true;
+  // The panel has paid the level out by now.
+  if (!_levels.empty() && !_levels.back().moneyAfter) _levels.back().moneyAfter = OwnedMoney();
+}
 
 }  // namespace App
