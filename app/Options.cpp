@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "app/Autoplay.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -32,7 +34,8 @@ bool ParseDouble(const std::string& text, double& out) {
 const std::set<std::string> FLAGS = {"--headless", "--realtime", "--autoplay", "--follow", "--overlay", "--help", "-h"};
 const std::set<std::string> VALUED = {"--data-dir", "--levels",     "--hold",          "--buy",       "--script",
                                       "--frames",   "--max-seconds", "--seed",         "--report",    "--screenshot",
-                                      "--screenshot-at", "--log-level", "--open-link", "--service", "--grep", "--size"};
+                                      "--screenshot-at", "--log-level", "--open-link", "--service", "--grep", "--size",
+                                      "--buy-policy"};
 
 }  // namespace
 
@@ -109,6 +112,10 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
           return fail("--buy takes Height, Helmet and Earning separated by commas, not '" + item + "'");
         o.buy.push_back(item);
       }
+    } else if (name == "--buy-policy") {
+      if (BuyPolicy policy; !BuyPolicyNamed(value, policy))
+        return fail("--buy-policy is priority, cheapest or round-robin, not '" + value + "'");
+      o.buyPolicy = value;
     } else if (name == "--script") {
       o.script = value;
     } else if (name == "--frames") {
@@ -154,6 +161,8 @@ std::string UsageText() {
   return R"(usage: ketterfall [options]
        ketterfall store dump|get KEY|set KEY TYPE VALUE|delete KEY|clear [--data-dir DIR]
        ketterfall events [--service NAME] [--grep TEXT] [--follow] [--data-dir DIR]
+       ketterfall balance [--levels N] [--policies LIST] [--runs K] [--jobs J] --out DIR
+                          (the economy report; ketterfall balance --help for its options)
 
   --headless          no window: the same game paced by a simulated 60 Hz clock
   --realtime          with --headless: pace frames to the wall clock
@@ -162,6 +171,9 @@ std::string UsageText() {
   --autoplay          the built-in player (on with --headless unless --script is given)
   --hold S            how long autoplay holds the press (2.5)
   --buy LIST          upgrades autoplay buys, e.g. Earning,Height
+  --buy-policy P      how it picks among them: priority (the list's order), cheapest
+                      (the lowest price shown) or round-robin (in turn, saving for the next);
+                      the last two pick among all three upgrades when --buy is not given
   --script FILE       scripted pointer input (a JSON array of steps)
   --frames N          quit after N frames
   --max-seconds S     stop with exit status 3 after S simulated seconds (headless: 900)
