@@ -9,6 +9,8 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(DUKTAPE REQUIRED IMPORTED_TARGET duktape)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# cairo draws the balance report's charts (PNG and SVG); only app/balance uses it.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 
 # Debian's BulletConfig.cmake is broken; wrap pkg-config's answer with SYSTEM includes instead.
 add_library(kf_bullet INTERFACE)
