@@ -28,6 +28,7 @@ std::string Policy::Description() const {
   if (buyPolicy == "cheapest") return "buys the cheapest affordable of " + Joined(buy.empty() ? all : buy, ", ");
   if (buyPolicy == "round-robin") return "buys " + Joined(buy.empty() ? all : buy, ", ") + " in turn, saving for the next";
   if (buy.empty()) return "buys nothing";
+  if (buy.size() == 1) return "buys only " + buy[0] + ", saving for each next level";
   return "buys " + Joined(buy, ", then ") + " (the first affordable, in that order)";
 }
 

@@ -91,7 +91,7 @@ void DrawPanel(cairo_t* cr, const ChartStyle& style, const ChartPanel& panel, do
     SetColour(cr, style.mutedText);
     Text(cr, style, TickText(v), left - 10, Y(v), 15, false, 1);
   }
-  for (double v : LinearTicks(xr.lo, xr.hi, 10)) {
+  for (double v : LinearTicks(xr.lo, xr.hi, 10, true)) {
     SetColour(cr, style.grid);
     cairo_move_to(cr, std::round(X(v)) + 0.5, plotTop);
     cairo_line_to(cr, std::round(X(v)) + 0.5, plotBottom);
@@ -204,7 +204,7 @@ void Draw(cairo_t* cr, const Chart& chart, const ChartStyle& style, double heigh
 
 }  // namespace
 
-std::vector<double> LinearTicks(double lo, double hi, int wanted) {
+std::vector<double> LinearTicks(double lo, double hi, int wanted, bool whole) {
   std::vector<double> ticks;
   if (!(hi > lo) || wanted < 1) return {lo};
   const double raw = (hi - lo) / wanted;
@@ -215,6 +215,7 @@ std::vector<double> LinearTicks(double lo, double hi, int wanted) {
       step = m * magnitude;
       break;
     }
+  if (whole) step = std::max(1.0, std::round(step));
   for (double v = std::ceil(lo / step - 1e-9) * step; v <= hi + step * 1e-9; v += step)
     ticks.push_back(std::abs(v) < step * 1e-9 ? 0.0 : v);
   return ticks;

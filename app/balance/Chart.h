@@ -50,7 +50,8 @@ bool WriteChart(const Chart& chart, const ChartStyle& style, const std::filesyst
 
 // Tick values for an axis from lo to hi: "nice" steps (1, 2, 5 x 10^k) for a linear axis, and
 // 1, 2, 5 x 10^k (or decades only when they are many) for a log axis.
-std::vector<double> LinearTicks(double lo, double hi, int wanted);
+// `whole` keeps the step at 1 or more (level indices have no halves).
+std::vector<double> LinearTicks(double lo, double hi, int wanted, bool whole = false);
 std::vector<double> LogTicks(double lo, double hi);
 // A tick's text: 1200 -> "1.2k", 3000000 -> "3M", 0.5 -> "0.5".
 std::string TickText(double value);
