@@ -13,6 +13,16 @@ ChartSeries SeriesOf(const PolicyResult& policy, const Value& value) {
   ChartSeries s;
   s.label = policy.policy.label;
   s.colour = policy.policy.colour;
+  // A run that hung or failed ends where its last level was played.
+  int watchdogs = 0;
+  for (const RunResult& run : policy.runs)
+    if (run.outcome.end != WorkerEnd::Finished && !run.levels.empty()) {
+      s.stops.push_back(run.levels.back().index);
+      watchdogs += run.outcome.end == WorkerEnd::Watchdog;
+    }
+  if (!s.stops.empty())
+    s.stopLabel = std::to_string(s.stops.size()) + (s.stops.size() == 1 ? " run " : " runs ") +
+                  (watchdogs == static_cast<int>(s.stops.size()) ? "hung (watchdog)" : "stopped");
   for (const LevelSpread& l : SpreadByLevel(policy, value))
     s.points.push_back({static_cast<double>(l.index), l.mean, l.min, l.max});
   return s;

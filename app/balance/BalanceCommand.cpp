@@ -58,7 +58,7 @@ double SimulatedLimit(const BalanceOptions& o) {
   if (o.maxSeconds) return *o.maxSeconds;
   const Engine::ContentData& data = Engine::ContentData::File("balance.json");
   return std::max<double>(data.Number("watchdog.minimumSimulatedSeconds", 120, 1, 1e9),
-                          o.levels * data.Number("watchdog.simulatedSecondsPerLevel", 60, 1, 1e6));
+                          o.levels * data.Number("watchdog.simulatedSecondsPerLevel", 30, 1, 1e6));
 }
 std::chrono::seconds WallLimit(const BalanceOptions& o) {
   const Engine::ContentData& data = Engine::ContentData::File("balance.json");

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -120,9 +122,15 @@ BalanceParse ParseBalanceArguments(const std::vector<std::string>& args) {
 }
 
 std::string BalanceUsageText() {
+  // The defaults shown are the authored ones.
+  const BalanceOptions d = ParseBalanceArguments({"--out", "."}).options;
+  const Engine::ContentData& data = Engine::ContentData::File("balance.json");
+  char hold[32];
+  std::snprintf(hold, sizeof hold, "%g", d.hold);
   std::string policies;
-  for (const auto& p : AuthoredPolicies()) policies += "                      " + p.name + ": " + p.Description() + "\n";
-  return R"(usage: ketterfall balance [--levels N] [--policies LIST] [--hold S] [--runs K] [--jobs J] --out DIR
+  for (const auto& p : d.policies) policies += "                      " + p.name + ": " + p.Description() + "\n";
+  return R"(usage: ketterfall balance [--levels N] [--policies LIST] [--hold S] [--runs K] [--seed N] [--jobs J]
+                          [--max-seconds S] --out DIR
 
 Plays N levels per buying policy and run, each run a headless worker process with its own fresh
 data folder and seed, and writes to DIR: one CSV per policy, summary.json (findings first), PNG
@@ -130,13 +138,15 @@ and SVG charts, and index.html showing them all. Exit status: 0 when every worke
 levels; 1 when the report is written but a worker failed or hit its watchdog (named on stderr and
 first in the report); 2 for bad arguments.
 
-  --levels N          levels each worker plays (50)
+  --levels N          levels each worker plays ()" + std::to_string(d.levels) + R"()
   --policies LIST     comma-separated policies (all):
-)" + policies + R"(  --hold S            autoplay's hold in seconds (2.5)
-  --runs K            runs per policy, seeds --seed, --seed + 1, ... (3)
-  --seed N            the first run's seed (1)
-  --jobs J            workers at once (the number of cores)
-  --max-seconds S     each worker's watchdog in simulated seconds (60 per level, at least 120)
+)" + policies + R"(  --hold S            autoplay's hold in seconds ()" + hold + R"()
+  --runs K            runs per policy, seeds --seed, --seed + 1, ... ()" + std::to_string(d.runs) + R"()
+  --seed N            the first run's seed ()" + std::to_string(d.seed) + R"()
+  --jobs J            workers at once (the number of cores, here )" + std::to_string(d.jobs) + R"()
+  --max-seconds S     each worker's watchdog in simulated seconds ()" +
+         std::to_string(data.Integer("watchdog.simulatedSecondsPerLevel", 30)) + R"( per level, at least )" +
+         std::to_string(data.Integer("watchdog.minimumSimulatedSeconds", 120)) + R"()
   --out DIR           where the report goes (created; its files are replaced)
 )";
 }

@@ -151,6 +151,25 @@ void DrawPanel(cairo_t* cr, const ChartStyle& style, const ChartPanel& panel, do
       lastX = p.x;
     }
     cairo_stroke(cr);
+    // Runs that stopped early: a cross where the line ends for each, one label by the last.
+    const double lastStop = s.stops.empty() ? 0 : *std::max_element(s.stops.begin(), s.stops.end());
+    bool labelled = false;
+    for (double stop : s.stops) {
+      const auto at = std::find_if(s.points.rbegin(), s.points.rend(), [&](const ChartPoint& p) { return p.x <= stop; });
+      if (at == s.points.rend() || (panel.logY && at->y <= 0)) continue;
+      const double cx = X(at->x), cy = Y(at->y);
+      cairo_set_line_width(cr, 3);
+      cairo_move_to(cr, cx - 7, cy - 7);
+      cairo_line_to(cr, cx + 7, cy + 7);
+      cairo_move_to(cr, cx - 7, cy + 7);
+      cairo_line_to(cr, cx + 7, cy - 7);
+      cairo_stroke(cr);
+      if (stop == lastStop && !labelled) {
+        Text(cr, style, s.stopLabel, cx + 12, cy - 12, 14, true);
+        labelled = true;
+      }
+      cairo_set_line_width(cr, style.lineWidth);
+    }
     // A series of one point still shows.
     if (s.points.size() == 1 && usable(s.points[0])) {
       cairo_arc(cr, X(s.points[0].x), Y(s.points[0].y), 4, 0, 2 * M_PI);
@@ -169,8 +188,29 @@ std::vector<std::pair<std::string, Engine::Color>> LegendOf(const Chart& chart) 
   return entries;
 }
 
+// Every legend column is as wide as the longest label, so no label runs into the next swatch.
+double LegendColumn(const Chart& chart, const ChartStyle& style) {
+  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(scratch);
+  cairo_select_font_face(cr, style.font.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 16);
+  double widest = 0;
+  for (const auto& entry : LegendOf(chart)) {
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, entry.first.c_str(), &ext);
+    widest = std::max(widest, ext.x_advance);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(scratch);
+  return widest + 44 + 36;
+}
+
+size_t LegendPerRow(const Chart& chart, const ChartStyle& style) {
+  return std::max<size_t>(1, static_cast<size_t>((style.width - MARGIN_LEFT - MARGIN_RIGHT) / LegendColumn(chart, style)));
+}
+
 int LegendRows(const Chart& chart, const ChartStyle& style) {
-  const size_t perRow = std::max(1, (style.width - 2 * 60) / 230);
+  const size_t perRow = LegendPerRow(chart, style);
   return static_cast<int>((LegendOf(chart).size() + perRow - 1) / perRow);
 }
 
@@ -184,9 +224,10 @@ void Draw(cairo_t* cr, const Chart& chart, const ChartStyle& style, double heigh
 
   // The legend sits under the title, one swatch per series label.
   const auto legend = LegendOf(chart);
-  const size_t perRow = std::max(1, (style.width - 2 * 60) / 230);
+  const size_t perRow = LegendPerRow(chart, style);
+  const double column = LegendColumn(chart, style);
   for (size_t i = 0; i < legend.size(); ++i) {
-    const double x = MARGIN_LEFT + static_cast<double>(i % perRow) * 230;
+    const double x = MARGIN_LEFT + static_cast<double>(i % perRow) * column;
     const double y = TITLE_HEIGHT + static_cast<double>(i / perRow) * LEGEND_ROW + LEGEND_ROW / 2;
     SetColour(cr, legend[i].second);
     cairo_set_line_width(cr, 5);

@@ -30,6 +30,9 @@ struct ChartSeries {
   std::string label;
   Engine::Color colour;
   std::vector<ChartPoint> points;  // by increasing x; a gap in x is drawn as a gap
+  // Where a run of this series stopped early: a cross on the line at that x, labelled.
+  std::vector<double> stops;
+  std::string stopLabel = "stopped";
 };
 
 struct ChartPanel {
