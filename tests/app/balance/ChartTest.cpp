@@ -24,7 +24,8 @@ void ExpectTicks(const std::vector<double>& ticks, const std::vector<double>& ex
 TEST(ChartTicks, LinearStepsAreOneTwoOrFiveTimesAPowerOfTen) {
   ExpectTicks(LinearTicks(0, 100, 5), {0, 20, 40, 60, 80, 100});
   ExpectTicks(LinearTicks(0, 7, 6), {0, 2, 4, 6});
-  ExpectTicks(LinearTicks(-0.05, 1, 5), {0, 0.2, 0.4, 0.6, 0.8, 1});
+  ExpectTicks(LinearTicks(0, 1, 5), {0, 0.2, 0.4, 0.6, 0.8, 1});
+  ExpectTicks(LinearTicks(-0.05, 1, 5), {0, 0.5, 1});  // a step of 0.21 rounds up to 0.5
   ExpectTicks(LinearTicks(0, 2, 10, true), {0, 1, 2});  // level indices have no halves
   ExpectTicks(LinearTicks(3, 3, 5), {3});
 }
