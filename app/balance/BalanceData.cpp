@@ -109,7 +109,7 @@ std::vector<Finding> FindingsOf(const std::vector<PolicyResult>& policies, int l
         f.kind = FindingKind::WorkerFailed;
         if (!run.levels.empty() || run.reportError.empty()) f.level = stoppedAt;
         f.upgrades = run.finalUpgrades;
-        std::string why = std::string(WorkerEndName(run.outcome.end));
+        std::string why = run.outcome.end == WorkerEnd::Killed ? "was stopped" : run.outcome.end == WorkerEnd::Finished ? "exited" : "failed";
         if (run.outcome.exitStatus >= 0) why += " with exit status " + std::to_string(run.outcome.exitStatus);
         if (!run.outcome.message.empty()) why += ": " + run.outcome.message;
         if (!run.reportError.empty()) why += "; " + run.reportError;

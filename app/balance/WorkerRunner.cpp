@@ -126,10 +126,14 @@ std::vector<WorkerOutcome> RunWorkers(const std::filesystem::path& program, cons
                         : outcome.exitStatus == 3 ? WorkerEnd::Watchdog
                                                   : WorkerEnd::Failed;
         } else {
-          outcome.end = stopping ? WorkerEnd::Killed : WorkerEnd::Failed;
-          if (outcome.message.empty() || !stopping)
-            outcome.message = (stopping ? "stopped on request" : "ended by signal " + std::to_string(WTERMSIG(status))) +
-                              (outcome.message.empty() ? "" : ": " + outcome.message);
+          outcome.end = WorkerEnd::Failed;
+          outcome.message = "ended by signal " + std::to_string(WTERMSIG(status)) +
+                            (outcome.message.empty() ? "" : ": " + outcome.message);
+        }
+        // A worker that ends after a stop request left because of it, however it exited.
+        if (stopping) {
+          outcome.end = WorkerEnd::Killed;
+          outcome.message = "stopped on request";
         }
         done[r.job] = CompletedLevels(jobs[r.job].dataDir);
         running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
