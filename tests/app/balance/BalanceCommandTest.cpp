@@ -173,6 +173,18 @@ TEST_F(BalanceCommand, AFailingWorkerIsNamedFirstAndTheOthersStillFinish) {
   for (const auto& row : rows) EXPECT_EQ(Int(row, "seed"), 1);
 }
 
+TEST_F(BalanceCommand, AWorkerProgramThatCannotStartIsReportedForEveryWorker) {
+  const fs::path report = dir / "report";
+  EXPECT_EQ(Balance({"--levels", "1", "--runs", "2", "--policies", "none", "--out", report.string()}, dir / "no-such-program"), 1);
+  const json summary = Summary(report);
+  ASSERT_EQ(summary["findings"].size(), 2u);
+  for (const json& finding : summary["findings"]) {
+    EXPECT_EQ(finding["kind"], "worker-failed");
+    EXPECT_NE(finding["detail"].get<std::string>().find("cannot start"), std::string::npos) << finding.dump();
+  }
+  EXPECT_EQ(Read(report / "none.csv").find('\n') + 1, Read(report / "none.csv").size()) << "the header alone";
+}
+
 TEST_F(BalanceCommand, AWorkerStoppedByItsWatchdogIsReportedInTheLevelItHungWithItsUpgrades) {
   // Twenty simulated seconds hold the boot and one level, not two.
   const fs::path report = dir / "report";
