@@ -1,8 +1,11 @@
 #include "app/Autoplay.h"
 
+#include <cstdlib>
+
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "engine/input/PointerScript.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiRaycaster.h"
 #include "engine/ui/UiTest.h"
@@ -13,7 +16,16 @@ namespace App {
 using Engine::PointerEvent;
 using Game::Scripts::Controllers::SceneController;
 
+bool BuyPolicyNamed(const std::string& name, BuyPolicy& policy) {
+  if (name == "priority") policy = BuyPolicy::Priority;
+  else if (name == "cheapest") policy = BuyPolicy::Cheapest;
+  else if (name == "round-robin") policy = BuyPolicy::RoundRobin;
+  else return false;
+  return true;
+}
+
 Autoplay::Autoplay(Engine::World& world, AutoplayOptions options) : _world(world), _options(std::move(options)) {
+  if (_options.buy.empty() && _options.buyPolicy != BuyPolicy::Priority) _options.buy = {"Height", "Helmet", "Earning"};
   _beforeInput = _world.BeforeInput.Subscribe([this] { BeforeInput(); });
   _started = SceneController::GameStarted.Subscribe([this] { OnLevelStarted(); });
 }
@@ -45,11 +57,42 @@ bool Autoplay::TapControl(const std::string& path) {
   return true;
 }
 
-bool Autoplay::TapIfEnabled(const std::string& path) {
+bool Autoplay::Enabled(const std::string& path) {
   Engine::SceneObject* control = Engine::UI::UiTest::FindControl(_world, path);
   auto* selectable = control ? control->GetComponent<Engine::UI::Selectable>() : nullptr;
-  if (!selectable || !selectable->IsInteractable()) return false;
-  return TapControl(path);
+  return selectable && selectable->IsInteractable();
+}
+
+bool Autoplay::TapIfEnabled(const std::string& path) { return Enabled(path) && TapControl(path); }
+
+std::optional<int> Autoplay::ShownPrice(const std::string& type) {
+  Engine::SceneObject* cost = Engine::UI::UiTest::FindControl(_world, std::string(UPGRADE_BUTTONS) + "/" + type + "/Price/Cost");
+  auto* label = cost ? cost->GetComponent<Engine::UI::Label>() : nullptr;
+  if (!label || label->text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const long price = std::strtol(label->text.c_str(), &end, 10);
+  if (end == label->text.c_str()) return std::nullopt;
+  return static_cast<int>(price);
+}
+
+std::optional<std::string> Autoplay::NextPurchase() {
+  const auto button = [](const std::string& type) { return std::string(UPGRADE_BUTTONS) + "/" + type; };
+  if (_options.buyPolicy == BuyPolicy::RoundRobin) {
+    const std::string& type = _options.buy[_turn % _options.buy.size()];
+    if (Enabled(button(type))) return type;
+    return std::nullopt;
+  }
+  std::optional<std::string> best;
+  int bestPrice = 0;
+  for (const std::string& type : _options.buy) {
+    if (!Enabled(button(type))) continue;
+    const auto price = ShownPrice(type);
+    if (price && (!best || *price < bestPrice)) {
+      best = type;
+      bestPrice = *price;
+    }
+  }
+  return best;
 }
 
 void Autoplay::BeforeInput() {
@@ -66,13 +109,19 @@ void Autoplay::BeforeInput() {
       if (Now() - _since >= SETTLE_SECONDS && PlayAreaFree()) _state = State::Buying;
       break;
     case State::Buying: {
-      // The first listed upgrade the panel shows as affordable; a purchase refreshes every price,
-      // so the list is walked again on the next free frame.
-      for (const std::string& type : _options.buy)
-        if (TapIfEnabled(std::string(UPGRADE_BUTTONS) + "/" + type)) {
-          ++_purchases;
-          return;
-        }
+      // One purchase per free frame: a purchase refreshes every price and enabled state, so the
+      // policy looks again on the next one.
+      if (_options.buyPolicy == BuyPolicy::Priority) {
+        for (const std::string& type : _options.buy)
+          if (TapIfEnabled(std::string(UPGRADE_BUTTONS) + "/" + type)) {
+            ++_purchases;
+            return;
+          }
+      } else if (const auto type = NextPurchase(); type && TapControl(std::string(UPGRADE_BUTTONS) + "/" + *type)) {
+        ++_purchases;
+        ++_turn;
+        return;
+      }
       if (!PlayAreaFree()) break;
       const Engine::Vector2 p = PlayPoint();
       Engine::Input::Push({PointerEvent::Kind::Move, p});

@@ -1,11 +1,14 @@
 // The built-in player of --autoplay. It acts only through pointer input on the screen, as a person
 // would: before each launch it taps the upgrade buttons it was asked to buy (in that order of
 // priority, while one of them is affordable), then presses the play area, holds for the given
-// time, releases, and taps the collect button of the game-over panel. It reads the screen to
+// time, releases, and taps the collect button of the game-over panel. How it picks among the
+// affordable upgrades is its buy policy: the list's priority, the cheapest price shown, or the
+// list in turn (waiting for the next one's price rather than skipping it). It reads the screen to
 // decide (which buttons exist, which are enabled, whether the play area is covered); it never
 // calls into the game to act.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +21,20 @@ class World;
 
 namespace App {
 
+enum class BuyPolicy {
+  Priority,    // the first affordable upgrade of the list, again and again
+  Cheapest,    // the affordable upgrade with the lowest price shown (list order breaks ties)
+  RoundRobin,  // the list in turn: the next one when affordable, else save for it
+};
+
+// "priority", "cheapest" or "round-robin"; false for any other name.
+bool BuyPolicyNamed(const std::string& name, BuyPolicy& policy);
+
 struct AutoplayOptions {
   double hold = 2.5;             // seconds from the press to the release, unscaled
   std::vector<std::string> buy;  // "Height", "Helmet", "Earning", in priority order
+  // Cheapest and RoundRobin choose among all three upgrades when the list is empty.
+  BuyPolicy buyPolicy = BuyPolicy::Priority;
 };
 
 class Autoplay {
@@ -52,6 +66,12 @@ class Autoplay {
   // A press of the control's centre now and its release next frame; false when it cannot be pressed.
   bool TapControl(const std::string& path);
   bool TapIfEnabled(const std::string& path);
+  bool Enabled(const std::string& path);
+  // The price the upgrade's button shows; none when it shows no number.
+  std::optional<int> ShownPrice(const std::string& type);
+  // Cheapest and RoundRobin: the upgrade to buy now; none when it buys nothing more before this
+  // launch.
+  std::optional<std::string> NextPurchase();
   bool PlayAreaFree() const;
   Engine::Vector2 PlayPoint() const;
   double Now() const;
@@ -63,6 +83,7 @@ class Autoplay {
   bool _releasePending = false;
   Engine::Vector2 _releaseAt{0, 0};
   int _launches = 0, _purchases = 0, _collections = 0;
+  size_t _turn = 0;  // RoundRobin: the index of the upgrade whose turn it is
   Engine::SubscriptionId _beforeInput = Engine::NO_SUBSCRIPTION;
   Engine::SubscriptionId _started = Engine::NO_SUBSCRIPTION;
 };

@@ -89,8 +89,11 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   if (options.script) script = std::make_unique<Engine::PointerScriptPlayer>(world, std::move(scriptSteps));
   // The built-in player: asked for, or any headless run that has no script to follow.
   std::unique_ptr<Autoplay> autoplay;
-  if (options.autoplay || (headless && !options.script))
-    autoplay = std::make_unique<Autoplay>(world, AutoplayOptions{options.hold, options.buy});
+  if (options.autoplay || (headless && !options.script)) {
+    AutoplayOptions autoplayOptions{options.hold, options.buy};
+    BuyPolicyNamed(options.buyPolicy, autoplayOptions.buyPolicy);
+    autoplay = std::make_unique<Autoplay>(world, std::move(autoplayOptions));
+  }
   RunMonitor monitor;
   world.LoadSceneNow(Content::FIRST_SCENE);
   // Headless runs stop after one level unless told otherwise; a window plays on, and a screenshot

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+
+#include "app/Autoplay.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -36,7 +39,8 @@ bool ParseDouble(const std::string& text, double& out) {
 const std::set<std::string> FLAGS = {"--headless", "--realtime", "--autoplay", "--follow", "--overlay", "--help", "-h"};
 const std::set<std::string> VALUED = {"--data-dir", "--levels",     "--hold",          "--buy",       "--script",
                                       "--frames",   "--max-seconds", "--seed",         "--report",    "--screenshot",
-                                      "--screenshot-at", "--log-level", "--open-link", "--service", "--grep", "--size"};
+                                      "--screenshot-at", "--log-level", "--open-link", "--service", "--grep", "--size",
+                                      "--buy-policy"};
 // What each command takes besides --help; anything else given to it is refused.
 const std::set<std::string> STORE_OPTIONS = {"--data-dir"};
 const std::set<std::string> EVENTS_OPTIONS = {"--data-dir", "--service", "--grep", "--follow"};
@@ -157,6 +161,10 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
         if (comma == std::string::npos) break;
         from = comma + 1;
       }
+    } else if (name == "--buy-policy") {
+      if (BuyPolicy policy; !BuyPolicyNamed(value, policy))
+        return fail("--buy-policy is priority, cheapest or round-robin, not '" + value + "'");
+      o.buyPolicy = value;
     } else if (name == "--script") {
       if (value.empty()) return fail("--script needs a file");
       o.script = value;
@@ -216,6 +224,8 @@ std::string UsageText() {
   return fmt::format(R"(usage: ketterfall [options]
        ketterfall store dump|get KEY|set KEY TYPE [--] VALUE|delete KEY|clear [--data-dir DIR]
        ketterfall events [--service NAME] [--grep TEXT] [--follow] [--data-dir DIR]
+       ketterfall balance [--levels N] [--policies LIST] [--runs K] [--jobs J] --out DIR
+                          (the economy report; ketterfall balance --help for its options)
 
   --headless          no window: the same game paced by a simulated 60 Hz clock
   --realtime          with --headless: pace frames to the wall clock
@@ -224,6 +234,9 @@ std::string UsageText() {
   --autoplay          the built-in player (on with --headless unless --script is given)
   --hold S            how long autoplay holds the press (2.5)
   --buy LIST          upgrades autoplay buys, e.g. Earning,Height
+  --buy-policy P      how it picks among them: priority (the list's order), cheapest
+                      (the lowest price shown) or round-robin (in turn, saving for the next);
+                      the last two pick among all three upgrades when --buy is not given
   --script FILE       scripted pointer input (a JSON array of steps)
   --frames N          quit after N frames
   --max-seconds S     stop with exit status 3 after S simulated seconds (headless default:

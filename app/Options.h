@@ -22,6 +22,7 @@ struct Options {
   bool autoplayGiven = false;
   double hold = 2.5;
   std::vector<std::string> buy;  // upgrade type names, in priority order
+  std::string buyPolicy = "priority";  // how autoplay picks among them (see BuyPolicyNamed)
   std::optional<std::string> script;
   std::optional<long long> frames;
   std::optional<double> maxSeconds;

@@ -22,6 +22,12 @@ class ScopedBinding {
   Engine::PrefsStore* _previous;
 };
 
+void ReadUpgrades(UpgradeRecord& height, UpgradeRecord& helmet, UpgradeRecord& earning) {
+  height = {Engine::Prefs::GetInt("upgrade_HeightLevel", 0), Engine::Prefs::GetInt("upgradecost_HeightLevel", 30)};
+  helmet = {Engine::Prefs::GetInt("upgrade_HelmetLevel", 0), Engine::Prefs::GetInt("upgradecost_HelmetLevel", 30)};
+  earning = {Engine::Prefs::GetInt("upgrade_Earning", 0), Engine::Prefs::GetInt("upgradecost_Earning", 30)};
+}
+
 int StoredMoney() {
   using namespace Vesk::InventoryModule;
   const auto money = Content::MoneyItem();
@@ -45,10 +51,17 @@ bool FillFinalState(RunReport& report, const std::filesystem::path& dataDir, std
   ScopedBinding binding(opened.store.get());
   report.completedLevelCount = Engine::Prefs::GetInt("CompletedLevelCount", 0);
   report.money = StoredMoney();
-  report.height = {Engine::Prefs::GetInt("upgrade_HeightLevel", 0), Engine::Prefs::GetInt("upgradecost_HeightLevel", 30)};
-  report.helmet = {Engine::Prefs::GetInt("upgrade_HelmetLevel", 0), Engine::Prefs::GetInt("upgradecost_HelmetLevel", 30)};
-  report.earning = {Engine::Prefs::GetInt("upgrade_Earning", 0), Engine::Prefs::GetInt("upgradecost_Earning", 30)};
+  ReadUpgrades(report.height, report.helmet, report.earning);
   return true;
 }
+
+int OwnedMoney() {
+  using Vesk::InventoryModule::InventoryModule;
+  if (InventoryModule::IsInitialized())
+    if (auto money = Content::MoneyItem()) return InventoryModule::GetOwnedQuantity(InventoryModule::AccountInventory, money);
+  return 0;
+}
+
+void FillLevelUpgrades(LevelRecord& level) { ReadUpgrades(level.height, level.helmet, level.earning); }
 
 }  // namespace App

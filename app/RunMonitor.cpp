@@ -1,5 +1,7 @@
 #include "app/RunMonitor.h"
 
+#include "app/ReportCollector.h"
+
 #include "game/frame/DrillLevelBehaviour.h"
 #include "game/frame/GameController.h"
 #include "game/frame/LevelBehaviour.h"
@@ -54,13 +56,17 @@ void RunMonitor::OnCompleted(bool success) {
       _current.obstaclesBroken = drill->PaidBreaks();
     }
   }
+  FillLevelUpgrades(_current);
   _levelOver = true;
 }
 
 // A level is listed once the game has ended it, which is when its result goes into the store (a
 // run stopped on the game-over panel has not counted it).
 void RunMonitor::OnGameEnded(bool) {
-  if (_levelOver) _levels.push_back(_current);
+  if (_levelOver) {
+    _current.moneyAfter = OwnedMoney();  // the panel has paid the level out by now
+    _levels.push_back(_current);
+  }
   _levelOver = false;
   _awaitingNextLevel = true;
 }

@@ -15,6 +15,10 @@ double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
 std::string RunReport::ToJson() const {
   using nlohmann::ordered_json;
   ordered_json doc;
+  auto upgrade = [](const UpgradeRecord& u) { return ordered_json{{"level", u.level}, {"cost", u.cost}}; };
+  auto upgrades = [&](const UpgradeRecord& height, const UpgradeRecord& helmet, const UpgradeRecord& earning) {
+    return ordered_json{{"Height", upgrade(height)}, {"Helmet", upgrade(helmet)}, {"Earning", upgrade(earning)}};
+  };
   ordered_json list = ordered_json::array();
   for (const auto& l : levels) {
     list.push_back(ordered_json{{"index", l.index},
@@ -24,15 +28,14 @@ std::string RunReport::ToJson() const {
                                 {"obstaclesBroken", l.obstaclesBroken},
                                 {"moneyEarned", l.moneyEarned},
                                 {"duration", Round3(l.duration)},
-                                {"success", l.success}});
+                                {"success", l.success},
+                                {"moneyAfter", l.moneyAfter ? ordered_json(*l.moneyAfter) : ordered_json()},
+                                {"upgrades", upgrades(l.height, l.helmet, l.earning)}});
   }
   doc["levels"] = list;
-  auto upgrade = [](const UpgradeRecord& u) { return ordered_json{{"level", u.level}, {"cost", u.cost}}; };
   doc["final"] = ordered_json{{"completedLevelCount", completedLevelCount},
                               {"money", money},
-                              {"upgrades", ordered_json{{"Height", upgrade(height)},
-                                                        {"Helmet", upgrade(helmet)},
-                                                        {"Earning", upgrade(earning)}}}};
+                              {"upgrades", upgrades(height, helmet, earning)}};
   doc["frames"] = frames;
   doc["simulatedSeconds"] = Round3(simulatedSeconds);
   doc["wallSeconds"] = Round3(wallSeconds);

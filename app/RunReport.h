@@ -2,10 +2,16 @@
 // the frame counts. Game code adds levels through the run's LevelRecord list.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace App {
+
+struct UpgradeRecord {
+  int level = 0;
+  int cost = 0;
+};
 
 struct LevelRecord {
   int index = 0;
@@ -16,11 +22,11 @@ struct LevelRecord {
   int moneyEarned = 0;
   double duration = 0;
   bool success = false;
-};
-
-struct UpgradeRecord {
-  int level = 0;
-  int cost = 0;
+  // Money owned once the level's game-over panel paid out and closed; none when the run stopped
+  // before that.
+  std::optional<int> moneyAfter;
+  // The upgrades the level was played with (read when it completed: nothing is bought in flight).
+  UpgradeRecord height, helmet, earning;
 };
 
 struct RunReport {

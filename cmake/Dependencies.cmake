@@ -9,6 +9,8 @@ find_package(glm REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# cairo draws the balance report's charts (PNG and SVG); only app/balance uses it.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 
 # kf::<name> names one outside library, so the layers link every one of them the same way.
 function(kf_outside name)
@@ -32,3 +34,4 @@ kf_outside(fmt fmt::fmt)
 kf_outside(glm glm::glm)
 kf_outside(sdl PkgConfig::SDL2)
 kf_outside(gl PkgConfig::EPOXY)
+kf_outside(cairo PkgConfig::CAIRO)

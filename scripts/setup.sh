@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config ninja-build
   libbullet-dev libsdl2-dev libepoxy-dev libegl1-mesa-dev libgl1-mesa-dri libgles-dev
   libstb-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev duktape-dev
-  libfmt-dev libglm-dev fonts-dejavu-core
+  libfmt-dev libglm-dev fonts-dejavu-core libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

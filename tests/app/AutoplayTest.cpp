@@ -177,3 +177,42 @@ TEST_F(Autoplay, WithoutABuyListItOnlyPlays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The buy policies other than the priority list, against the prices the upgrade panel shows:
+// all three start at 30; then Height 110, Helmet 380, Earning 180.
+struct PolicyCase {
+  const char* name;
+  App::BuyPolicy policy;
+  std::vector<std::string> list;
+  int money;
+  std::vector<std::string> purchases;  // over two levels, each paying LEVEL_SCORE
+  friend void PrintTo(const PolicyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AutoplayBuyPolicy : public Autoplay, public ::testing::WithParamInterface<PolicyCase> {};
+
+TEST_P(AutoplayBuyPolicy, BuysWhatThePolicyPicksFromTheShownPrices) {
+  const PolicyCase& c = GetParam();
+  App::AutoplayOptions options{0.5, c.list};
+  options.buyPolicy = c.policy;
+  Start(options, c.money);
+  ASSERT_TRUE(PlayLevels(2));
+  EXPECT_EQ(record.purchases, c.purchases);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Policies, AutoplayBuyPolicy,
+    ::testing::Values(
+        // 400: three at 30 (ties in list order) -> 310; Height 110 -> 200; Earning 180 (below
+        // Helmet's 380) -> 20; level 2 brings 45, short of every price.
+        PolicyCase{"CheapestOfAllThree", App::BuyPolicy::Cheapest, {}, 400,
+                   {"Height", "Helmet", "Earning", "Height", "Earning"}},
+        // 215: Earning -> 185, Height -> 155; Earning's 180 is next and unaffordable, so it saves
+        // rather than buying the affordable Height; level 2 brings it to 180 and it buys Earning.
+        PolicyCase{"RoundRobinSavesForTheNextInTurn", App::BuyPolicy::RoundRobin, {"Earning", "Height"}, 215,
+                   {"Earning", "Height", "Earning"}}),
+    [](const ::testing::TestParamInfo<PolicyCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -69,6 +69,7 @@ TEST_F(Program, BadArgumentsAndScriptsGiveOneLineAndStatusTwo) {
       "--bogus",
       "--levels zero",
       "--buy Height,Speed",
+      "--buy-policy lavish",
       "--headless --script " + (dir / "bad.json").string(),
       "--headless --script " + (dir / "broken.json").string(),
       "--headless --script " + (dir / "missing.json").string(),
