@@ -113,6 +113,7 @@ Platform MakeTower(Engine::World& world, Engine::Transform& parent, const Conten
   if (behaviour.heightIncrementRange.y == behaviour.heightIncrementRange.x) behaviour.heightIncrementRange.y += 1;
   behaviour.heightIncrementCurve = Curve(data, "platform.heightIncrementCurve");
   behaviour.scaleFactor = data.Number("platform.scaleFactor", 1, 0, 100);
+  behaviour.maxHeight = data.Number("platform.maxHeight", 400, 0, 100000);
   return {&behaviour, &spawn};
 }
 

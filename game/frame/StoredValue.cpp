@@ -32,8 +32,9 @@ int ReadStoredInt(std::string_view key, int def, int min, const std::function<in
   const int value = repaired();
   const std::string original = TextOf(entry->value);
   const std::string aside = std::string(key) + UNREADABLE_SUFFIX;
+  const std::string problem = stored ? "is below " + std::to_string(min) : "is not a whole number";
   Engine::Log::Warning("Stored value \"" + std::string(key) + "\" (" + Engine::PrefsStore::TypeName(entry->type) + " " +
-                       original + ") is out of range; using " + std::to_string(value) + ", the original is kept under \"" +
+                       original + ") " + problem + "; using " + std::to_string(value) + ", the original is kept under \"" +
                        aside + "\"");
   store->SetString(aside, original);
   store->SetInt(key, value);

@@ -30,7 +30,7 @@ void PlatformUpgradeBehaviour::Apply() {
   const int level = upgrades ? upgrades->GetUpgradedStatValue(Enums::UpgradeType::Height) : 1;
   Engine::Transform& t = GetTransform();
   Engine::Vector3 local = t.LocalPosition();
-  local.y = HeightFor(level, heightIncrementRange, heightIncrementCurve, scaleFactor);
+  local.y = std::min(HeightFor(level, heightIncrementRange, heightIncrementCurve, scaleFactor), maxHeight);
   t.SetLocalPosition(local);
   if (player && playerSpawn) {
     const Engine::Transform& spawn = playerSpawn->GetTransform();
