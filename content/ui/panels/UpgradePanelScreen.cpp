@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "game/ui/LabelFitter.h"
 #include "game/ui/UpgradeUiController.h"
 
 namespace Content::Panels {
@@ -66,6 +67,7 @@ UpgradeButtonElement& BuildButton(Engine::World& world, Engine::Transform* row, 
   auto& cost = PlacedRect(world, "Cost", &price.GetTransform(), style["cost"]);
   Engine::UI::Label& costLabel = AddLabel(cost.Owner(), style["cost"]);
   costLabel.wrap = false;
+  cost.Owner().AddComponent<Game::Scripts::UI::LabelFitter>();
 
   auto& button = root.Owner().AddComponent<Engine::UI::Button>();
   button.transition = Engine::UI::Transition::ColorTint;
