@@ -113,6 +113,7 @@ Platform MakeTower(Engine::World& world, Engine::Transform& parent, const Conten
   if (behaviour.heightIncrementRange.y == behaviour.heightIncrementRange.x) behaviour.heightIncrementRange.y += 1;
   behaviour.heightIncrementCurve = Curve(data, "platform.heightIncrementCurve");
   behaviour.scaleFactor = data.Number("platform.scaleFactor", 1, 0, 100);
+  behaviour.maxHeight = data.Number("platform.maxHeight", 400, 0, 100000);
   return {&behaviour, &spawn};
 }
 
@@ -245,12 +246,14 @@ Engine::SceneObject& BuildDrillLevel(Engine::World& world, Engine::Transform* pa
       playerObject->GetTransform().SetPosition(platform.spawn->GetTransform().Position());
     }
     drill.player = Engine::Handle<B::PlayerCharacterBehaviour>(player);
+    drill.platformSpawn = Engine::Handle<Engine::SceneObject>(platform.spawn);
 
     // The stack.
     auto& spawnerObject = world.CreateObject("ObstacleSpawner", &r);
     spawnerObject.GetTransform().SetPosition({stackX, stackBase, stackZ});
     auto& spawner = spawnerObject.AddComponent<B::ObstacleSpawner>();
     for (const char* address : OBSTACLE_TEMPLATES) spawner._obstaclePrefabs.push_back({address});
+    spawner.maxObstacles = data.Integer("stack.maxObstacles", 14);
     drill.obstacleSpawner = Engine::Handle<B::ObstacleSpawner>(&spawner);
 
     // The recorder zone and the two replay characters.
@@ -259,7 +262,7 @@ Engine::SceneObject& BuildDrillLevel(Engine::World& world, Engine::Transform* pa
     zone.GetTransform().SetPosition({stackX, data.Number("recorderZone.height", 20, 0, 500), stackZ});
     auto& zoneBox = zone.AddComponent<Engine::BoxCollider>();
     zoneBox.SetTrigger(true);
-    zoneBox.SetSize(glm::max(data.Vec3("recorderZone.size", {16, 4, 22}), Vector3(0.1f)));
+    zoneBox.SetSize({1, 1, 1});  // the level fits it to the stack and the platform
     auto& marker = world.CreateObject("ReplayStart", &zone.GetTransform());
     auto& recorder = zone.AddComponent<B::PlayerReplayDetectorBehaviour>();
     recorder.t = Engine::Handle<Engine::SceneObject>(&marker);
@@ -270,6 +273,14 @@ Engine::SceneObject& BuildDrillLevel(Engine::World& world, Engine::Transform* pa
     drill.replayBehaviour = Engine::Handle<B::PlayerReplayDetectorBehaviour>(&recorder);
     drill.dummyPlayer = Engine::Handle<B::DummyPlayerCharacter>(&dummy);
     drill.dummyPlayer2 = Engine::Handle<B::DummyPlayerCharacter>(&dummy2);
+    drill.zoneLeadSeconds = data.Number("recorderZone.leadSeconds", 0.6f, 0.5f, 5);
+    drill.zoneDepthBelow = data.Number("recorderZone.depthBelowBase", 0.5f, 0, 50);
+    drill.zoneMargin = data.Number("recorderZone.margin", 4, 0, 50);
+    drill.aimEdgeMargin = data.Number("stack.aimEdgeMargin", 0.8f, 0, 10);
+    for (B::DummyPlayerCharacter* replay : {&dummy, &dummy2}) {
+      replay->landingGraceSteps = data.Integer("replay.landingGraceSteps", 150);
+      replay->levelName = id;
+    }
 
     // Cameras: the rig, the level's camera roles, the two replay cameras.
     auto& mainCamera = world.CreateObject("MainCamera", &r);

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/character/BoneHitDetectorBehaviour.h"
 #include "game/character/PlayerInputBehaviour.h"
 #include "game/economy/UpgradeController.h"
@@ -13,6 +14,7 @@
 #include "game/ui/UiController.h"
 #include "game/world/BreakableObstacleBehaviour.h"
 #include "game/world/DamageEffectController.h"
+#include "game/world/FlightFit.h"
 
 namespace Game::Scripts::Behaviours {
 
@@ -122,10 +124,17 @@ void PlayerCharacterBehaviour::Jump() {
   Controllers::UpgradeController* upgrades = Controllers::UpgradeController::Instance();
   assert(upgrades && "The player character launches by the height upgrade: an UpgradeController must exist.");
   const float h = upgrades ? static_cast<float>(upgrades->GetUpgradedStatValue(Enums::UpgradeType::Height)) : 1.0f;
-  // Each height level straightens the launch by 0.05 degrees; at h = 200 it is vertical.
-  _currentValue = Engine::Euler(h * 0.05f - 10.0f, 180.0f, 0.0f);
-
+  // Each height level straightens the launch by 0.05 degrees; at h = 200 it is vertical. That tilt
+  // stands while its flight comes down on the stack; from the height where it no longer does, the
+  // launch leans just enough to come down on the stack's top.
+  float pitch = h * 0.05f - 10.0f;
   Engine::RigidBody* body = playerRb.Get();
+  if (aimTarget && body) {
+    const float g = -Engine::Physics::PhysicsWorld::Of(Owner().GetWorld()).Gravity().y;
+    pitch = FlightFit::AimPitch(pitch, GetTransform().Position(), startingVelocity * 2.0f, *aimTarget, aimTolerance, g);
+  }
+  _currentValue = Engine::Euler(pitch, 180.0f, 0.0f);
+
   if (!body) return;
   body->SetKinematic(false);
   body->AddForce(_currentValue * Engine::Vector3(0, 1, 0) * (startingVelocity * 2.0f), Engine::ForceMode::VelocityChange);

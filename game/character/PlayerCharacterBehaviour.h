@@ -4,6 +4,8 @@
 // player's inventory.
 #pragma once
 
+#include <optional>
+
 #include <memory>
 #include <vector>
 
@@ -54,6 +56,10 @@ class PlayerCharacterBehaviour : public Singleton<PlayerCharacterBehaviour>,
   Engine::Handle<Engine::SceneObject> rotationPoint;  // its local position is the body's centre of mass
   Engine::Handle<Engine::RigidBody> playerRb;
   float startingVelocity = 10.0f;   // half of the launch speed, m/s
+  // Set by the level: the top centre of the stack and how far from it a flight may come down and
+  // still crash through it. Without a target the launch keeps the height formula's tilt.
+  std::optional<Engine::Vector3> aimTarget;
+  float aimTolerance = 1.5f;
   float nearCrashDistance = 5.0f;   // m
   // The spin rule: the target grows by spinAcceleration rad/s per second held; the body follows
   // at most spinUpRate rad/s² while held and slows down at spinDownRate rad/s² once released.

@@ -1,33 +1,53 @@
 // Upgrade purchases and their stored levels and prices.
 #include "game/economy/UpgradeController.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "engine/prefs/Prefs.h"
+#include "game/frame/StoredValue.h"
 
 namespace Game::Scripts::Controllers {
 
+using Helpers::SaturatingAdd;
+
 namespace {
 
-// Levels and prices grow without a bound the game can reach; past 32 bits they stay at the limit
-// instead of wrapping around (a wrapped price would be negative, so free).
-std::int32_t SaturatingAdd(std::int32_t value, std::int64_t step) {
-  const std::int64_t sum = static_cast<std::int64_t>(value) + step;
-  if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(sum);
+int ReadLevel(const char* key, int def) { return Helpers::ReadStoredInt(key, def, 0, [] { return 0; }); }
+
+// A price below 0 is corrupted: the price the level's formula gives stands in. 0 and more is
+// authoritative, whatever the formula says.
+int ReadCost(const char* key, std::int32_t level, Enums::UpgradeType type) {
+  return Helpers::ReadStoredInt(key, UpgradeController::DEFAULT_COST, 0,
+                                [level, type] { return UpgradeController::PriceFor(type, level); });
 }
 
 }  // namespace
 
+std::int32_t UpgradeController::PriceFor(Enums::UpgradeType type, std::int32_t level) {
+  // The closed forms of the purchase steps: +80 per Height level, +350 x the new level per
+  // Helmet level, +150 x the new level per Earning level.
+  // Past a million levels every price is far beyond the 32-bit limit; the bound keeps the
+  // products inside 64 bits.
+  const std::int64_t l = std::clamp<std::int64_t>(level, 0, 1'000'000);
+  switch (type) {
+    case Enums::UpgradeType::Height:
+      return SaturatingAdd(DEFAULT_COST, 80 * l);
+    case Enums::UpgradeType::Helmet:
+      return SaturatingAdd(DEFAULT_COST, 175 * l * (l + 1));
+    case Enums::UpgradeType::Earning:
+      return SaturatingAdd(DEFAULT_COST, 75 * l * (l + 1));
+  }
+  return DEFAULT_COST;
+}
+
 void UpgradeController::OnCreate() {
-  heightLevel = Engine::Prefs::GetInt(HEIGHT_LEVEL_KEY, 0);
-  heightCost = Engine::Prefs::GetInt(HEIGHT_COST_KEY, DEFAULT_COST);
-  helmetLevel = Engine::Prefs::GetInt(HELMET_LEVEL_KEY, 0);
-  helmetCost = Engine::Prefs::GetInt(HELMET_COST_KEY, DEFAULT_COST);
-  earning = Engine::Prefs::GetInt(EARNING_LEVEL_KEY, 0);
-  earningCost = Engine::Prefs::GetInt(EARNING_COST_KEY, DEFAULT_COST);
+  heightLevel = ReadLevel(HEIGHT_LEVEL_KEY, 0);
+  heightCost = ReadCost(HEIGHT_COST_KEY, heightLevel, Enums::UpgradeType::Height);
+  helmetLevel = ReadLevel(HELMET_LEVEL_KEY, 0);
+  helmetCost = ReadCost(HELMET_COST_KEY, helmetLevel, Enums::UpgradeType::Helmet);
+  earning = ReadLevel(EARNING_LEVEL_KEY, 0);
+  earningCost = ReadCost(EARNING_COST_KEY, earning, Enums::UpgradeType::Earning);
 }
 
 std::int32_t UpgradeController::GetUpgradeTypeCost(Enums::UpgradeType upgradeType) const {
@@ -71,11 +91,11 @@ void UpgradeController::Upgrade(Enums::UpgradeType upgradeType) {
 std::int32_t UpgradeController::GetUpgradedStatValue(Enums::UpgradeType upgradeType) const {
   switch (upgradeType) {
     case Enums::UpgradeType::Height:
-      return Engine::Prefs::GetInt(HEIGHT_LEVEL_KEY, 1);
+      return ReadLevel(HEIGHT_LEVEL_KEY, 1);
     case Enums::UpgradeType::Helmet:
-      return Engine::Prefs::GetInt(HELMET_LEVEL_KEY, 0);
+      return ReadLevel(HELMET_LEVEL_KEY, 0);
     case Enums::UpgradeType::Earning:
-      return Engine::Prefs::GetInt(EARNING_LEVEL_KEY, 5);
+      return ReadLevel(EARNING_LEVEL_KEY, 5);
   }
   return 0;
 }

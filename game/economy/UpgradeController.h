@@ -30,6 +30,9 @@ class UpgradeController : public Singleton<UpgradeController> {
   std::int32_t HelmetLevel() const { return helmetLevel; }
   std::int32_t Earning() const { return earning; }
 
+  // The price the purchase steps give after `level` levels, saturating at the 32-bit limit.
+  static std::int32_t PriceFor(Enums::UpgradeType type, std::int32_t level);
+
   // The price of the next level; 0 for a value outside the enumeration.
   std::int32_t GetUpgradeTypeCost(Enums::UpgradeType upgradeType) const;
   // Buys one level: raises level and price, stores both, announces it. Other values do nothing.

@@ -1,15 +1,20 @@
 #include "game/frame/DrillLevelBehaviour.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/economy/UpgradeController.h"
+#include "game/frame/StoredValue.h"
 #include "game/tutorials/TutorialController.h"
 #include "game/ui/UiController.h"
 #include "game/ui/Vibrator.h"
 #include "game/world/DamageEffectController.h"
+#include "game/world/FlightFit.h"
 #include "modules/ui/UISystem.h"
 
 namespace Game::Scripts::Behaviours {
@@ -34,9 +39,9 @@ void SetPriority(const Engine::Handle<Engine::VirtualCamera>& camera, int priori
 
 int DrillLevelBehaviour::RewardFor(int earning) {
   const int k = std::clamp(earning / 3, 1, 2);
-  int multiplier = 1;
+  std::int64_t multiplier = 1;
   for (int i = 0; i < k; ++i) multiplier *= 5;
-  return (earning + 1) * multiplier;
+  return Helpers::SaturatingAdd(0, (std::int64_t{earning} + 1) * multiplier);
 }
 
 void DrillLevelBehaviour::Initialize(std::function<void()> onInitialized) {
@@ -83,6 +88,49 @@ void DrillLevelBehaviour::BuildStack() {
     _obstacles.emplace_back(obstacle);
     _brokenBeforeLanding.push_back(false);
   }
+  FitFlight();
+}
+
+void DrillLevelBehaviour::FitFlight() {
+  ObstacleSpawner* spawner = obstacleSpawner.Get();
+  if (!spawner) return;
+  const Engine::Vector3 base = spawner->GetTransform().Position();
+  float top = base.y;
+  Engine::Vector2 footprint(0, 0);
+  for (auto it = _obstacles.rbegin(); it != _obstacles.rend(); ++it) {
+    const Ketterfall::ObstacleBehaviour* obstacle = it->Get();
+    const Engine::BoxCollider* box = obstacle ? obstacle->BoundingBox() : nullptr;
+    if (!box) continue;
+    const Engine::Vector3 size = box->Bounds().Size();
+    top = obstacle->GetTransform().Position().y + size.y;
+    footprint = Engine::Vector2(size.x, size.z);
+    break;
+  }
+  PlayerCharacterBehaviour* character = player.Get();
+  if (character) {
+    character->aimTarget = Engine::Vector3(base.x, top, base.z);
+    character->aimTolerance = std::max(0.25f, 0.5f * std::min(footprint.x, footprint.y) - aimEdgeMargin);
+  }
+
+  PlayerReplayDetectorBehaviour* recorder = replayBehaviour.Get();
+  auto* zone = recorder ? recorder->Owner().GetComponent<Engine::BoxCollider>() : nullptr;
+  if (!zone || !character) return;
+  const Engine::SceneObject* spawn = platformSpawn.Get();
+  const float platformY = spawn ? spawn->GetTransform().Position().y : character->GetTransform().Position().y;
+  const float g = -Engine::Physics::PhysicsWorld::Of(Owner().GetWorld()).Gravity().y;
+  const FlightFit::ZoneSpan span = FlightFit::RecorderZoneSpan(base.y, top, platformY, character->startingVelocity * 2.0f, g,
+                                                               zoneLeadSeconds, zoneDepthBelow);
+  const Engine::Vector3 size(footprint.x + 2 * zoneMargin, span.top - span.bottom, footprint.y + 2 * zoneMargin);
+  const Engine::Vector3 node = zone->GetTransform().Position();
+  const Engine::Vector3 centre(base.x - node.x, 0.5f * (span.top + span.bottom) - node.y, base.z - node.z);
+  // Only a real change reaches the physics world: this runs every step before the landing.
+  if (glm::distance(zone->Size(), size) > 1e-3f) zone->SetSize(size);
+  if (glm::distance(zone->Center(), centre) > 1e-3f) zone->SetCenter(centre);
+}
+
+void DrillLevelBehaviour::OnPhysicsStep() {
+  // The platform rises on a height purchase after the stack was built; the zone follows it.
+  if (!_landed) FitFlight();
 }
 
 void DrillLevelBehaviour::SubscribeObstacle(Ketterfall::ObstacleBehaviour& obstacle) {
@@ -107,7 +155,9 @@ void DrillLevelBehaviour::UnsubscribeStatics() {
   _groundedSubscription = _rollSubscription = _replaySubscription = _earningSubscription = Engine::NO_SUBSCRIPTION;
 }
 
-void DrillLevelBehaviour::AddReward() { _moneyGainedOnLevel += RewardFor(CurrentEarning()); }
+void DrillLevelBehaviour::AddReward() {
+  _moneyGainedOnLevel = Helpers::SaturatingAdd(_moneyGainedOnLevel, RewardFor(CurrentEarning()));
+}
 
 void DrillLevelBehaviour::RestoreObstacles() {
   for (const auto& obstacle : _obstacles)

@@ -41,6 +41,15 @@ class DrillLevelBehaviour : public LevelBehaviour {
   Engine::Handle<DummyPlayerCharacter> dummyPlayer2;
   Engine::Handle<ObstacleSpawner> obstacleSpawner;
   Engine::Handle<PlayerReplayDetectorBehaviour> replayBehaviour;
+  Engine::Handle<Engine::SceneObject> platformSpawn;  // where the character stands before launch
+  // The recorder zone follows the stack and the platform: it starts `zoneLeadSeconds` of the
+  // fastest fall above the stack's top, reaches `zoneDepthBelow` under its base, and is
+  // `zoneMargin` wider than the stack on every side.
+  float zoneLeadSeconds = 0.6f;
+  float zoneDepthBelow = 0.5f;
+  float zoneMargin = 4.0f;
+  // How near the stack's edge a flight may come down and still crash through it.
+  float aimEdgeMargin = 0.8f;
 
   // The money of one roll or one broken obstacle at an earning level: (E + 1) × 5^k with
   // k = E div 3 clamped to 1..2.
@@ -71,9 +80,13 @@ class DrillLevelBehaviour : public LevelBehaviour {
 
  protected:
   void OnDestroy() override;
+  void OnPhysicsStep() override;
 
  private:
   void BuildStack();
+  // Points the character's launch at the stack's top and fits the recorder zone to the stack
+  // and the platform as they stand now.
+  void FitFlight();
   void DropStack();
   void SubscribeObstacle(Ketterfall::ObstacleBehaviour& obstacle);
   void UnsubscribeObstacles();

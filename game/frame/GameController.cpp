@@ -8,6 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/frame/SaveEvent.h"
 #include "game/frame/SceneController.h"
+#include "game/frame/StoredValue.h"
 #include "game/ui/CrossfadeController.h"
 #include "game/ui/UiController.h"
 #include "game/ui/Vibrator.h"
@@ -21,7 +22,10 @@ namespace Game::Scripts::Controllers {
 
 using Engine::Prefs;
 
-int GameController::CompletedLevelCount() { return Prefs::GetInt(COMPLETED_LEVEL_COUNT_KEY, 0); }
+// A count below 0 (or not a whole number) is corrupted progress: it plays from the first level.
+int GameController::CompletedLevelCount() {
+  return Helpers::ReadStoredInt(COMPLETED_LEVEL_COUNT_KEY, 0, 0, [] { return 0; });
+}
 
 void GameController::SetCompletedLevelCount(int value) {
   Prefs::SetInt(COMPLETED_LEVEL_COUNT_KEY, std::max(value, 0));
@@ -87,7 +91,7 @@ void GameController::LoadGame() {
 void GameController::OnGameEnded(bool success) {
   SceneController::GameEnded.Unsubscribe(_gameEndedSubscription);
   _gameEndedSubscription = Engine::NO_SUBSCRIPTION;
-  if (success) SetCompletedLevelCount(CompletedLevelCount() + 1);
+  if (success) SetCompletedLevelCount(Helpers::SaturatingAdd(CompletedLevelCount(), 1));
   // Saved at once, so a crash or a killed process loses at most the level in progress.
   Save();
   Engine::Handle<GameController> self(this);

@@ -16,7 +16,9 @@ using UI::Controllers::GameOverPanelController;
 const LevelEntry& SceneController::GetLevelRefToLoad(int completedLevelCount) const {
   if (_levelList.empty()) throw std::out_of_range("SceneController: the level list has no entries");
   const auto size = static_cast<long long>(_levelList.size());
-  return _levelList[static_cast<size_t>(static_cast<long long>(completedLevelCount) % size)];
+  // The stored count is read into range before it gets here; a negative one still lands on a level.
+  const long long index = ((static_cast<long long>(completedLevelCount) % size) + size) % size;
+  return _levelList[static_cast<size_t>(index)];
 }
 
 void SceneController::Initialize(std::function<void()> callback) {

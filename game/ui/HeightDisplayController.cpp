@@ -1,6 +1,6 @@
 #include "game/ui/HeightDisplayController.h"
 
-#include <fmt/format.h>
+#include "engine/core/NumberFormat.h"
 
 namespace UI::Controllers {
 
@@ -16,7 +16,7 @@ void HeightDisplayController::Close() {
 
 void HeightDisplayController::UpdateHeight(float heightValue) {
   if (!IsUpdating) return;
-  if (Engine::UI::Label* label = height.Get()) label->text = fmt::format(fmt::runtime(HEIGHT_FORMAT), heightValue);
+  if (Engine::UI::Label* label = height.Get()) label->text = Engine::NumberFormat::Composite(HEIGHT_FORMAT, heightValue);
 }
 
 }  // namespace UI::Controllers

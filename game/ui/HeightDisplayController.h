@@ -13,7 +13,7 @@ class HeightDisplayController final : public Vesk::UIModule::Controllers::UiCont
  public:
   static constexpr const char* CLASS_NAME = "HeightDisplayController";
   // Two decimals, then "ft.".
-  static constexpr const char* HEIGHT_FORMAT = "{:.2f}ft.";
+  static constexpr const char* HEIGHT_FORMAT = "{0:0.00}ft.";
 
   // Authored.
   Engine::Handle<Engine::SceneObject> content;

@@ -1,21 +1,13 @@
 #include "game/ui/KiloFormatter.h"
 
+#include "engine/core/NumberFormat.h"
+
 namespace Game::Scripts::Extensions {
 
 namespace {
 
 // Thousands grouped with "." (the grouping of the invariant culture, with "," turned into ".").
-std::string Grouped(std::uint64_t magnitude) {
-  std::string digits = std::to_string(magnitude);
-  std::string out;
-  const std::size_t lead = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
-  out.append(digits, 0, lead);
-  for (std::size_t i = lead; i < digits.size(); i += 3) {
-    out.push_back('.');
-    out.append(digits, i, 3);
-  }
-  return out;
-}
+std::string Grouped(std::uint64_t magnitude) { return Engine::NumberFormat::GroupThousands(magnitude, '.'); }
 
 // Works on the magnitude so that the most negative value of either width needs no negation of
 // its own type. `wide` selects the 64-bit suffix ladder.

@@ -6,22 +6,12 @@
 
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
 #include "game/ui/KiloFormatter.h"
 
 namespace Implementation {
 
 namespace {
-
-std::string GroupThousands(std::string digits) {
-  std::string out;
-  const std::size_t lead = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
-  out.append(digits, 0, lead);
-  for (std::size_t i = lead; i < digits.size(); i += 3) {
-    out.push_back(',');
-    out.append(digits, i, 3);
-  }
-  return out;
-}
 
 // A standard numeric format ("N0", "D3"); false when `pattern` is not one of those understood.
 bool TryStandard(const std::string& pattern, int value, std::string& out) {
@@ -44,7 +34,7 @@ bool TryStandard(const std::string& pattern, int value, std::string& out) {
   const unsigned long long magnitude = static_cast<unsigned long long>(wide < 0 ? -wide : wide);
   if (kind == 'N') {
     const int decimals = precision < 0 ? 2 : precision;
-    out = sign + GroupThousands(std::to_string(magnitude));
+    out = sign + Engine::NumberFormat::GroupThousands(std::uint64_t{magnitude});
     if (decimals > 0) out += "." + std::string(static_cast<std::size_t>(decimals), '0');
     return true;
   }

@@ -54,7 +54,10 @@ void UpgradeButtonElement::UpdateCost() {
 }
 
 void UpgradeButtonElement::UpdateInteractableStatus(bool) {
-  if (Engine::UI::Button* b = button.Get()) b->interactable = OwnedMoney() >= CurrentPrice();
+  const bool affordable = OwnedMoney() >= CurrentPrice();
+  if (Engine::UI::Button* b = button.Get()) b->interactable = affordable;
+  if (Engine::SceneObject* shade = unaffordableShade.Get()) shade->SetActive(!affordable);
+  if (Engine::UI::Label* label = costText.Get()) label->color = affordable ? costColor : unaffordableCostColor;
 }
 
 void UpgradeButtonElement::UpdateButtonStatus() {

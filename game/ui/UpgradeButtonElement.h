@@ -31,6 +31,11 @@ class UpgradeButtonElement final : public Engine::Component {
   Engine::Color buttonColor{1, 1, 1, 1};
   Engine::Handle<Engine::UI::Label> nameText;
   Engine::Handle<Engine::UI::Label> costText;
+  // While the price is out of reach: a shade over the whole button and the price in its warning
+  // colour, so an unavailable upgrade reads as such at a glance, not as a slightly duller one.
+  Engine::Handle<Engine::SceneObject> unaffordableShade;
+  Engine::Color costColor{1, 1, 1, 1};
+  Engine::Color unaffordableCostColor{1, 0.45f, 0.4f, 1};
   // Its click is bound to OnUpgraded when the element is created.
   Engine::Handle<Engine::UI::Button> button;
   // A purchase gives the icon a short pop to this scale (1: none).

@@ -1,6 +1,7 @@
 #include "game/world/DummyPlayerCharacter.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -26,6 +27,7 @@ void DummyPlayerCharacter::Launch() {
   _grounded = false;
   _playing = true;
   _vector3Index = 0;
+  _stepsPastPath = 0;
   if (!_registered) {
     Engine::Handle<DummyPlayerCharacter> self(this);
     _boneHit = BoneHitDetectorBehaviour::BoneHit.Subscribe([self](Engine::Transform& bone, const Engine::ContactInfo& hit) {
@@ -56,7 +58,17 @@ void DummyPlayerCharacter::OnFrame() {
 }
 
 void DummyPlayerCharacter::OnPhysicsStep() {
-  if (_vector3Index >= static_cast<int>(_positionList.size())) return;
+  if (_vector3Index >= static_cast<int>(_positionList.size())) {
+    // Counted in steps, not seconds, so a slowed replay gets the same grace.
+    if (!_playing || _grounded || ++_stepsPastPath <= landingGraceSteps) return;
+    Engine::Log::Warning("Replay of level " + (levelName.empty() ? std::string("?") : levelName) + ": " +
+                             (_positionList.empty() ? "the recorded path is empty" : "no bone touched the ground") +
+                             " within " + std::to_string(landingGraceSteps) +
+                             " physics steps of the path's end; the replay ends as landed",
+                         &Owner());
+    Land();
+    return;
+  }
   const auto i = static_cast<std::size_t>(_vector3Index);
   GetTransform().SetPositionAndRotation(_positionList[i], _rotationList.at(i));
   ++_vector3Index;
@@ -67,18 +79,22 @@ void DummyPlayerCharacter::OnBoneHit(Engine::Transform& bone, const Engine::Cont
   if (!rig || rig->BoneToBodyPart(&bone.Owner()) == HumanBodyPart::Invalid) return;
   if (collision.otherTag == "Ground") {
     if (_grounded) return;
-    _grounded = true;
-    _playing = false;
-    if (auto* animator = Owner().GetComponentInChildren<Engine::Animator>(true)) animator->SetEnabled(false);
-    if (auto* timeline = director.Get()) timeline->Stop();
-    rig->Toggle(true);
-    if (auto* rigBones = skeleton.Get()) rigBones->Hips().SetParent(nullptr, true);
-    ReplayFinished.Raise();
+    Land();
     return;
   }
   Engine::SceneObject* other = collision.otherObject.Get();
   if (auto* obstacle = other ? other->GetComponent<Ketterfall::BreakableObstacleBehaviour>() : nullptr)
     obstacle->Break(obstacle->GetTransform());
+}
+
+void DummyPlayerCharacter::Land() {
+  _grounded = true;
+  _playing = false;
+  if (auto* animator = Owner().GetComponentInChildren<Engine::Animator>(true)) animator->SetEnabled(false);
+  if (auto* timeline = director.Get()) timeline->Stop();
+  if (auto* rig = ragdoll.Get()) rig->Toggle(true);
+  if (auto* rigBones = skeleton.Get()) rigBones->Hips().SetParent(nullptr, true);
+  ReplayFinished.Raise();
 }
 
 void DummyPlayerCharacter::TurnOff() {

@@ -3,6 +3,7 @@
 // limp and announces the end of the replay.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/animation/TimelinePlayer.h"
@@ -32,6 +33,12 @@ class DummyPlayerCharacter : public Engine::Component {
   Engine::Handle<BipedalRagdollBehaviour> ragdoll;
   Engine::Handle<ToggleSkinnedMeshesByPartBehaviour> skinnedMeshToggler;
   Engine::Handle<HelmetAssigningController> helmetAssigningController;
+  // Physics steps after the end of the path within which a bone must reach the ground. The path
+  // runs on below the ground, so a replay that is still in the air then has been caught on
+  // something; it ends as landed rather than keep the level waiting for ever.
+  int landingGraceSteps = 150;
+  // Named in the warning of a replay ended that way; set by the level.
+  std::string levelName;
 
   // Hidden, wearing the player's helmet.
   void Initialize();
@@ -56,7 +63,10 @@ class DummyPlayerCharacter : public Engine::Component {
   void OnBoneHit(Engine::Transform& bone, const Engine::ContactInfo& collision);
   void Unsubscribe();
 
+  void Land();
+
   bool _grounded = false;
+  int _stepsPastPath = 0;
   bool _playing = false;
   bool _registered = false;
   int _vector3Index = 0;

@@ -1,5 +1,6 @@
 #include "game/world/ObstacleSpawner.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -19,12 +20,16 @@ int ObstacleSpawner::CountFor(int earning) {
   }
 }
 
+int ObstacleSpawner::BuiltCountFor(int earning, int maxObstacles) {
+  return std::min(CountFor(earning), std::max(maxObstacles, 0));
+}
+
 std::vector<Ketterfall::ObstacleBehaviour*> ObstacleSpawner::GenerateObstacles() {
   auto* upgrades = Controllers::UpgradeController::Instance();
   const int earning = upgrades ? upgrades->Earning() : 0;
   const int tier = TierFor(earning);
   const Engine::AssetReference& prefab = _obstaclePrefabs.at(static_cast<std::size_t>(tier));
-  const int count = CountFor(earning);
+  const int count = BuiltCountFor(earning, maxObstacles);
 
   std::vector<Ketterfall::ObstacleBehaviour*> obstacles;
   if (count <= 0) return obstacles;

@@ -1,5 +1,6 @@
 #include "game/world/PlatformUpgradeBehaviour.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/core/Transform.h"
@@ -10,8 +11,16 @@ namespace Game::Scripts::Behaviours {
 float PlatformUpgradeBehaviour::HeightFor(int level, Engine::Vector2 range, const FloatCurve& curve, float scaleFactor) {
   assert(range.y != range.x && "the height range must not be empty");
   float sum = 0;
-  for (int i = 0; i < level; ++i)
+  // Past the range every step is the same, so the rest of the sum is one product: a stored level
+  // of two billion costs no more than level 40.
+  const float last = std::max(range.x, range.y);
+  int i = 0;
+  for (; i < level && static_cast<float>(i) <= last + 1; ++i)
     sum += curve.Evaluate(Engine::Clamp01((static_cast<float>(i) - range.x) / (range.y - range.x)));
+  if (i < level) {
+    const float tail = curve.Evaluate(range.y > range.x ? 1.0f : 0.0f);
+    sum += static_cast<float>(static_cast<double>(level - i) * tail);
+  }
   return scaleFactor * sum;
 }
 
@@ -21,7 +30,7 @@ void PlatformUpgradeBehaviour::Apply() {
   const int level = upgrades ? upgrades->GetUpgradedStatValue(Enums::UpgradeType::Height) : 1;
   Engine::Transform& t = GetTransform();
   Engine::Vector3 local = t.LocalPosition();
-  local.y = HeightFor(level, heightIncrementRange, heightIncrementCurve, scaleFactor);
+  local.y = std::min(HeightFor(level, heightIncrementRange, heightIncrementCurve, scaleFactor), maxHeight);
   t.SetLocalPosition(local);
   if (player && playerSpawn) {
     const Engine::Transform& spawn = playerSpawn->GetTransform();

@@ -2,6 +2,8 @@
 // character back on its spawn point, when enabled and after every height purchase.
 #pragma once
 
+#include <limits>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
@@ -19,6 +21,9 @@ class PlatformUpgradeBehaviour : public Engine::Component {
   Engine::Vector2 heightIncrementRange{0, 10};      // level indices the curve runs over; x != y
   FloatCurve heightIncrementCurve;                  // height step per level by position in the range
   float scaleFactor = 1;
+  // The platform rises no higher than this (local y). A fall from much higher would outlast a
+  // level and outrun the physics' contact sweep; more Height still buys the straighter launch.
+  float maxHeight = std::numeric_limits<float>::max();
 
   // scaleFactor × the sum of the curve's steps for levels 0 … level − 1.
   static float HeightFor(int level, Engine::Vector2 range, const FloatCurve& curve, float scaleFactor);

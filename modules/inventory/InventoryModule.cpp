@@ -1,7 +1,9 @@
 // The inventory operations, in the order of checks their callers rely on.
 #include "modules/inventory/InventoryModule.h"
 
+#include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cstdint>
 #include <stdexcept>
 
@@ -13,8 +15,10 @@ namespace {
 
 // Quantities add and subtract without bounds; beyond 32 bits they wrap around (two's complement)
 // instead of being undefined, as the stored integers do.
-int WrappingAdd(int a, int b) {
-  return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+// Counts saturate at the 32-bit limits: a count past the top read back as negative money.
+int SaturatingAdd(int a, int b) {
+  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  return static_cast<int>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 int WrappingSub(int a, int b) {
   return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
@@ -56,7 +60,7 @@ void InventoryModule::AddToInventory(const std::string& inventoryId, const ItemD
   std::shared_ptr<Models::InventoryEntry> entry;
   if (auto* existing = items->Find(itemDefinition->Id())) {
     entry = *existing;
-    entry->SetQuantity(WrappingAdd(entry->Quantity(), quantity));
+    entry->SetQuantity(SaturatingAdd(entry->Quantity(), quantity));
   } else {
     entry = std::make_shared<Models::InventoryEntry>(itemDefinition);
     entry->SetQuantity(quantity);

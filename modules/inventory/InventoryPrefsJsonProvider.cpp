@@ -7,12 +7,15 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <variant>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsStore.h"
 #include "modules/inventory/ItemDatabaseModule.h"
 
 namespace Vesk::InventoryModule::Runtime {
@@ -122,9 +125,9 @@ Json ToJson(const Models::ModuleData& data) {
 
 }  // namespace
 
-std::string InventoryPrefsJsonProvider::KeepUnreadableCopy(const std::string& text) {
+std::string InventoryPrefsJsonProvider::KeepCopy(const std::string& baseKey, const std::string& text) {
   for (int n = 1;; ++n) {
-    const std::string key = n == 1 ? std::string(UnreadableKey) : fmt::format("{}.{}", UnreadableKey, n);
+    const std::string key = n == 1 ? baseKey : fmt::format("{}.{}", baseKey, n);
     if (!Engine::Prefs::HasKey(key)) {
       Engine::Prefs::SetString(key, text);
       return key;
@@ -135,7 +138,7 @@ std::string InventoryPrefsJsonProvider::KeepUnreadableCopy(const std::string& te
 }
 
 InventoryMap InventoryPrefsJsonProvider::Unreadable(const std::string& text, const std::string& problem) {
-  const std::string key = KeepUnreadableCopy(text);
+  const std::string key = KeepCopy(UnreadableKey, text);
   Engine::Log::Error(fmt::format(
       "Inventory: the stored record \"{}\" cannot be read ({}); it is kept under \"{}\" and the inventory "
       "starts empty",
@@ -145,6 +148,16 @@ InventoryMap InventoryPrefsJsonProvider::Unreadable(const std::string& text, con
 
 InventoryMap InventoryPrefsJsonProvider::Load() {
   InventoryMap inventories;
+  // A record stored as a number is not ours to overwrite unseen: keep it aside like any other.
+  if (Engine::PrefsStore* store = Engine::Prefs::Bound()) {
+    const auto entry = store->Find(DataKey);
+    if (entry && entry->type != Engine::PrefsStore::ValueType::String) {
+      const std::string original = entry->type == Engine::PrefsStore::ValueType::Int
+                                       ? std::to_string(std::get<int>(entry->value))
+                                       : Engine::NumberFormat::Shortest(std::get<float>(entry->value));
+      return Unreadable(original, fmt::format("it is stored as {}, not as text", Engine::PrefsStore::TypeName(entry->type)));
+    }
+  }
   const std::string text = Engine::Prefs::GetString(DataKey, "");
   if (IsBlank(text)) return inventories;
 
@@ -166,7 +179,7 @@ InventoryMap InventoryPrefsJsonProvider::Load() {
         definition = ItemDatabaseModule::GetItem(record.id);
       } catch (const std::invalid_argument&) {
         // An item a later build no longer has: drop it, keep the rest and the original text.
-        if (keptKey.empty()) keptKey = KeepUnreadableCopy(text);
+        if (keptKey.empty()) keptKey = KeepCopy(DroppedItemsKey, text);
         Engine::Log::Warning(fmt::format(
             "Inventory: the stored record names item \"{}\" (quantity {}) in inventory \"{}\", which the item "
             "database does not hold; the item is dropped and the record is kept under \"{}\"",

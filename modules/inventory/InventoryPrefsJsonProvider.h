@@ -23,14 +23,17 @@ class InventoryPrefsJsonProvider final : public IInventoryDataProvider {
  public:
   static constexpr const char* DataKey = "vesk_inventory";
   static constexpr const char* UnreadableKey = "vesk_inventory.unreadable";
+  // Where the original record goes when it was readable but named items the database no longer
+  // holds (they were dropped, the rest loaded).
+  static constexpr const char* DroppedItemsKey = "vesk_inventory.dropped-items";
 
   InventoryMap Load() override;
   // Replaces the stored text; does not flush the store (the caller does, right after).
   void Write(const InventoryMap& inventories) override;
 
  private:
-  // Copies `text` to the first unreadable-record key that is free or already holds it.
-  static std::string KeepUnreadableCopy(const std::string& text);
+  // Copies `text` to the first key of the `baseKey` series that is free or already holds it.
+  static std::string KeepCopy(const std::string& baseKey, const std::string& text);
   // Keeps the text, logs the problem and answers the empty state.
   static InventoryMap Unreadable(const std::string& text, const std::string& problem);
 };

@@ -34,11 +34,15 @@ void MountAssetRefUi::MountScreen(const UiControllerType& type, Engine::Transfor
 }
 
 void MountAssetRefUi::Unmount(Controllers::UiController<>& controller) {
-  for (const auto& instance : _instances) {
-    Engine::SceneObject* screen = instance.Get();
-    if (screen && controller.GetTransform().IsChildOf(screen->GetTransform())) {
-      Release(*screen);
-      return;
+  // The nearest mounted screen holding the controller: a screen mounted inside another is released
+  // on its own, the outer one stays.
+  for (Engine::Transform* node = &controller.GetTransform(); node; node = node->Parent()) {
+    for (const auto& instance : _instances) {
+      Engine::SceneObject* screen = instance.Get();
+      if (screen && &screen->GetTransform() == node) {
+        Release(*screen);
+        return;
+      }
     }
   }
   Engine::Log::Warning("UI: unmounting a screen this mounter did not mount: " + controller.Name());

@@ -1,6 +1,7 @@
 // The level label, large and centred at the top.
 #include "content/ui/hud/HudLook.h"
 #include "content/ui/hud/HudScreens.h"
+#include "game/ui/LabelFitter.h"
 #include "game/ui/LevelIndicatorController.h"
 
 namespace Content::Hud {
@@ -10,6 +11,7 @@ Engine::SceneObject& BuildLevelIndicator(Engine::World& world, Engine::Transform
   const LookNode look = LookNode::At("level");
   Engine::SceneObject& root = ScreenRoot(world, parent, LevelIndicatorController::CLASS_NAME, look, false);
   auto& label = Label(world, "Level", &root.GetTransform(), look.Child("label"));
+  label.Owner().AddComponent<Game::Scripts::UI::LabelFitter>();
   root.AddComponent<LevelIndicatorController>().levelText = Engine::Handle<Engine::UI::Label>(&label);
   return root;
 }

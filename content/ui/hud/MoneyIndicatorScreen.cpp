@@ -8,6 +8,7 @@
 #include "content/ui/hud/HudScreens.h"
 #include "engine/assets/Assets.h"
 #include "game/ui/ImageIconDisplay.h"
+#include "game/ui/LabelFitter.h"
 #include "game/ui/MoneyIndicatorController.h"
 #include "game/ui/UiTextNumberDisplay.h"
 
@@ -23,6 +24,7 @@ Engine::SceneObject& BuildMoneyIndicator(Engine::World& world, Engine::Transform
                                                      coinLook.Vec2("position"));
   auto& coin = *coinObject.GetComponent<Engine::UI::Image>();
   auto& count = Label(world, "Count", &pill.GetTransform(), look.Child("count"));
+  count.Owner().AddComponent<Game::Scripts::UI::LabelFitter>();
 
   auto& controller = root.AddComponent<MoneyIndicatorController>();
   auto& assets = Engine::AssetSystem::Of(world);

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "game/ui/LabelFitter.h"
 #include "game/ui/UpgradeUiController.h"
 
 namespace Content::Panels {
@@ -66,6 +67,14 @@ UpgradeButtonElement& BuildButton(Engine::World& world, Engine::Transform* row, 
   auto& cost = PlacedRect(world, "Cost", &price.GetTransform(), style["cost"]);
   Engine::UI::Label& costLabel = AddLabel(cost.Owner(), style["cost"]);
   costLabel.wrap = false;
+  cost.Owner().AddComponent<Game::Scripts::UI::LabelFitter>();
+
+  // Over everything but the price, which carries its own warning colour.
+  const PanelStyle unaffordable = style["unaffordable"];
+  auto& shade = CentredRect(world, "Unaffordable", &root.GetTransform(), size, {0, 0});
+  AddShape(shade.Owner(), unaffordable.Colour("shadeColor", Engine::Color(0.2f, 0.22f, 0.26f, 0.55f)), radius)
+      .raycastTarget = false;
+  price.GetTransform().SetAsLastSibling();
 
   auto& button = root.Owner().AddComponent<Engine::UI::Button>();
   button.transition = Engine::UI::Transition::ColorTint;
@@ -82,6 +91,9 @@ UpgradeButtonElement& BuildButton(Engine::World& world, Engine::Transform* row, 
   element.buttonColor = PanelStyle("upgradePanel.types." + name).Colour("color", Engine::Color(0.3f, 0.6f, 0.9f, 1));
   element.nameText = &nameLabel;
   element.costText = &costLabel;
+  element.unaffordableShade = &shade.Owner();
+  element.costColor = costLabel.color;
+  element.unaffordableCostColor = unaffordable.Colour("costColor", Engine::Color(1, 0.45f, 0.4f, 1));
   element.button = &button;
   element.purchasePopScale = style["purchasePop"].Number("scale", 1.0f, 0.1f, 3.0f);
   element.purchasePopDuration = style["purchasePop"].Number("duration", 0.3f, 0.0f, 2.0f);

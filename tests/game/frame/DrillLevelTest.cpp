@@ -1,9 +1,12 @@
 // The drill level on the whole game: its rewards, the stack it rebuilds, the first landing, and
 // whole levels played by pointer input through the real physics until they complete.
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "game/character/PlayerCharacterBehaviour.h"
@@ -216,5 +219,62 @@ TEST_F(DrillLevel, EveryLevelEntryPlaysToCompletionAtEveryEarningAndHeight) {
       EXPECT_EQ(scores[0], DrillLevelBehaviour::RewardFor(earning) * (level->PaidRolls() + level->PaidBreaks()));
     }
 }
+
+}  // namespace
+
+namespace {
+
+// Progress far past ordinary play: every earning level to 60, and heights to 1000 at two earning
+// levels. One case plays one level on each level entry, so the cases run side by side under ctest.
+struct Reach {
+  int earning;
+  int height;
+};
+
+class DrillLevelReach : public DrillLevel, public ::testing::WithParamInterface<Reach> {};
+
+TEST_P(DrillLevelReach, EveryLevelEntryCompletesAndPaysForABreakWithinAMinute) {
+  const Reach reach = GetParam();
+  for (int entry = 0; entry < 4; ++entry) {
+    completions.clear();
+    scores.clear();
+    StartAt(reach.earning, reach.height, entry);
+    ASSERT_NE(level, nullptr);
+    const std::string where = Scenes().CurrentLevelEntry()->id + " at E = " + std::to_string(reach.earning) +
+                              ", H = " + std::to_string(reach.height);
+    const int stack = level->StackAtLaunch();
+    EXPECT_EQ(stack, std::min(GB::ObstacleSpawner::CountFor(reach.earning), level->obstacleSpawner->maxObstacles)) << where;
+    const double startedAt = Engine::Time::UnscaledTime();
+    // 60 s of 1/60 s frames bound the play; a level that needs longer fails here.
+    ASSERT_TRUE(PlayHolding(2.5, 3600)) << where << " never completed";
+    EXPECT_LT(Engine::Time::UnscaledTime() - startedAt, 60.0) << where;
+    EXPECT_EQ(completions, std::vector<bool>{true}) << where;
+    EXPECT_GE(level->PaidBreaks(), 1) << where << ": the flight ended in the stack";
+    ASSERT_EQ(scores.size(), 1u) << where;
+    // A row of the progress table, printed for the record.
+    std::printf("reach E=%d H=%d entry=%s stack=%d paidBreaks=%d paidRolls=%d money=%d\n", reach.earning, reach.height,
+                Scenes().CurrentLevelEntry()->id.c_str(), stack, level->PaidBreaks(), level->PaidRolls(), scores[0]);
+  }
+}
+
+std::vector<Reach> EarningReach() {
+  std::vector<Reach> cases;
+  for (int earning = 0; earning <= 60; ++earning) cases.push_back({earning, 1});
+  return cases;
+}
+
+std::vector<Reach> HeightReach() {
+  std::vector<Reach> cases;
+  for (int earning : {0, 12})
+    for (int height : {1, 10, 30, 60, 100, 200, 500, 1000}) cases.push_back({earning, height});
+  return cases;
+}
+
+std::string ReachName(const ::testing::TestParamInfo<Reach>& info) {
+  return "E" + std::to_string(info.param.earning) + "_H" + std::to_string(info.param.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(EarningLevels, DrillLevelReach, ::testing::ValuesIn(EarningReach()), ReachName);
+INSTANTIATE_TEST_SUITE_P(HeightLevels, DrillLevelReach, ::testing::ValuesIn(HeightReach()), ReachName);
 
 }  // namespace

@@ -53,6 +53,8 @@ TEST_F(HeightReadout, IsHiddenUntilOpenedAndShowsTwoDecimalsInFeet) {
   EXPECT_EQ(height.height->text, "3.14ft.");
   height.UpdateHeight(12.005f);
   EXPECT_EQ(height.height->text, "12.01ft.");
+  height.UpdateHeight(0.125f);
+  EXPECT_EQ(height.height->text, "0.13ft.") << "a tie rounds away from zero, not to even";
 }
 
 TEST_F(HeightReadout, FreezesOnceUpdatingIsCleared) {

@@ -81,6 +81,23 @@ TEST_F(UpgradePanel, ShowsEachUpgradeByItsExactNameAndIcon) {
   }
 }
 
+TEST_F(UpgradePanel, AnUnaffordableUpgradeIsShadedWithItsPriceInWarningColour) {
+  UpgradeUiController& panel = OpenPanel();
+  UpgradeButtonElement& earning = Button(panel, UpgradeType::Earning);
+  ASSERT_FALSE(Enabled(panel, UpgradeType::Earning));
+  ASSERT_NE(earning.unaffordableShade.Get(), nullptr);
+  EXPECT_TRUE(earning.unaffordableShade->ActiveSelf());
+  EXPECT_EQ(earning.costText->color, earning.unaffordableCostColor);
+  EXPECT_NE(earning.unaffordableCostColor, earning.costColor);
+
+  AddMoney(50);
+  panel.Close();
+  panel.Open();
+  ASSERT_TRUE(Enabled(panel, UpgradeType::Earning));
+  EXPECT_FALSE(earning.unaffordableShade->ActiveSelf());
+  EXPECT_EQ(earning.costText->color, earning.costColor);
+}
+
 TEST_F(UpgradePanel, MoneyGainedElsewhereShowsOnlyAtTheNextOpening) {
   UpgradeUiController& panel = OpenPanel();
   ASSERT_FALSE(Enabled(panel, UpgradeType::Earning));

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "content/levels/ReplayCharacter.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/world/DummyPlayerCharacter.h"
 #include "game/world/WorldTestSupport.h"
 
@@ -117,6 +119,40 @@ TEST_F(ReplayCharacter, TurnOffHidesItAndItsDetachedHipsAndDisposeDestroysThem) 
   dummy->Dispose();
   RunFrames(1);
   EXPECT_FALSE(hips.Exists());
+}
+
+// A path that ends in the air (caught on something the recording never saw): the replay still
+// ends, as landed, once its grace of physics steps has run out, and says so once.
+TEST_F(ReplayCharacter, APathEndingInTheAirEndsAsLandedAfterItsGraceOfSteps) {
+  for (const bool slowed : {false, true}) {
+    SCOPED_TRACE(slowed ? "at a quarter of the speed" : "at full speed");
+    Engine::ScopedLogCapture log;
+    dummy->SetReplayList({Vector3(0, 20, 0), Vector3(0, 19.9f, 0)}, {Quaternion(1, 0, 0, 0), Quaternion(1, 0, 0, 0)});
+    dummy->landingGraceSteps = 25;
+    dummy->levelName = "L03";
+    Engine::Time::SetTimeScale(slowed ? 0.25 : 1.0);
+    finished = 0;
+    dummy->Initialize();
+    dummy->Launch();
+    // 2 samples + 25 steps take 0.54 s of game time: at a quarter of the speed that is 2.16 s of
+    // frames, so a grace counted in seconds would have ended it far earlier.
+    const int framesPerStepSpan = slowed ? 4 : 1;
+    RunFrames(30 * framesPerStepSpan);
+    EXPECT_EQ(finished, 0) << "still within the grace";
+    EXPECT_TRUE(RunUntil([&] { return finished > 0; }, 60 * framesPerStepSpan));
+    RunFrames(30);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(dummy->IsGrounded());
+    EXPECT_FALSE(dummy->IsPlaying());
+    int warnings = 0;
+    for (const auto& entry : log.Sink().entries)
+      if (entry.severity == Engine::LogSeverity::Warning && entry.message.find("L03") != std::string::npos &&
+          entry.message.find("no bone touched the ground") != std::string::npos)
+        ++warnings;
+    EXPECT_EQ(warnings, 1);
+    Engine::Time::SetTimeScale(1.0);
+    dummy->TurnOff();
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The stack the spawner builds for each earning level, from the content's three tier templates.
+#include <algorithm>
 #include <stdexcept>
 
 #include "content/levels/ObstacleTemplates.h"
@@ -60,6 +61,19 @@ TEST_F(ObstacleSpawning, BuildsTheTableStackEachOnTopOfTheOneBelow) {
     for (auto* obstacle : stack) World().Destroy(obstacle->Owner());
     RunFrames(1);
   }
+}
+
+TEST_F(ObstacleSpawning, BuildsNoMoreThanTheCapHoldsAtAnyEarningLevel) {
+  spawner->maxObstacles = 14;
+  for (const int earning : {2, 17, 18, 60, 100000, 2147483647}) {
+    upgrades->earning = earning;
+    const auto stack = spawner->GenerateObstacles();
+    const int expected = std::min(ObstacleSpawner::CountFor(earning), 14);
+    EXPECT_EQ(static_cast<int>(stack.size()), expected) << "E = " << earning;
+    for (auto* obstacle : stack) World().Destroy(obstacle->Owner());
+    RunFrames(1);
+  }
+  EXPECT_EQ(ObstacleSpawner::CountFor(2147483647), 2147483643) << "the formula itself is not capped";
 }
 
 TEST_F(ObstacleSpawning, TheThreeTiersDiffer) {

@@ -1,4 +1,6 @@
 // The platform rising with the height level along its curve, taking the character along.
+#include <algorithm>
+
 #include "engine/prefs/Prefs.h"
 #include "game/world/PlatformUpgradeBehaviour.h"
 #include "game/world/WorldTestSupport.h"
@@ -18,6 +20,19 @@ TEST(PlatformHeight, SumsTheCurveStepsOverTheRange) {
   // A range starting later holds the curve's start until then.
   EXPECT_NEAR(PlatformUpgradeBehaviour::HeightFor(3, {2, 4}, linear, 1), 0.0f + 0.0f + 0.0f, 1e-6f);
   EXPECT_NEAR(PlatformUpgradeBehaviour::HeightFor(4, {2, 4}, linear, 1), 0.5f, 1e-6f);
+}
+
+TEST(PlatformHeight, PastTheRangeTheSumIsTheSameWithoutALoopPerLevel) {
+  const FloatCurve curve({{0, 0.6f}, {1, 0.35f}});
+  // The plain sum, step by step, against the closed form.
+  for (const int level : {31, 32, 33, 200, 1000}) {
+    double sum = 0;
+    for (int i = 0; i < level; ++i) sum += curve.Evaluate(std::min(1.0f, static_cast<float>(i) / 30.0f));
+    EXPECT_NEAR(PlatformUpgradeBehaviour::HeightFor(level, {0, 30}, curve, 1), sum, 1e-3 * sum) << "level " << level;
+  }
+  // The largest stored level: the same formula, at once.
+  const float top = PlatformUpgradeBehaviour::HeightFor(2147483647, {0, 30}, curve, 1);
+  EXPECT_NEAR(top, PlatformUpgradeBehaviour::HeightFor(32, {0, 30}, curve, 1) + (2147483647.0 - 32) * 0.35, 1e3);
 }
 
 class PlatformUpgrade : public WorldTest::WorldFixture {

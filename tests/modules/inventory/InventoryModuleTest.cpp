@@ -206,6 +206,16 @@ TEST_F(InventoryFacadeTest, TakesTheMagnitudeOfEveryAmount) {
   EXPECT_EQ(account.GetOwned(money), 3);
 }
 
+TEST_F(InventoryFacadeTest, AddsSaturateAtTheLargest32BitCount) {
+  StartInventory();
+  Inventory account;
+  account.Add(money, INT_MAX - 5);
+  account.Add(money, 10);
+  EXPECT_EQ(account.GetOwned(money), INT_MAX) << "never wraps to a negative count";
+  account.Add(money, INT_MAX);
+  EXPECT_EQ(account.GetOwned(money), INT_MAX);
+}
+
 TEST_F(InventoryFacadeTest, RaisesEventsOnlyForItsOwnInventory) {
   StartInventory();
   Inventory account;

@@ -14,6 +14,7 @@ namespace {
 
 const std::string DATA_KEY = InventoryPrefsJsonProvider::DataKey;
 const std::string UNREADABLE_KEY = InventoryPrefsJsonProvider::UnreadableKey;
+const std::string DROPPED_KEY = InventoryPrefsJsonProvider::DroppedItemsKey;
 const std::string EMPTY_ACCOUNT = R"({"inventories":[{"id":"account","records":[]}]})";
 
 std::vector<std::string> InventoryIdsAndItems() {
@@ -208,15 +209,16 @@ TEST_F(InventoryRecordTest, AnItemTheDatabaseNoLongerHoldsIsDroppedAndTheRestKep
   EXPECT_TRUE(log.Sink().Contains("\"ruby\"", Engine::LogSeverity::Warning));
   EXPECT_TRUE(log.Sink().Contains("\"opal\"", Engine::LogSeverity::Warning));
   EXPECT_FALSE(LoggedAtLeast(Engine::LogSeverity::Error));
-  EXPECT_EQ(Stored(UNREADABLE_KEY), text);
-  EXPECT_FALSE(game.Store().HasKey(UNREADABLE_KEY + ".2"));  // one copy for the whole record
+  EXPECT_EQ(Stored(DROPPED_KEY), text) << "kept under a key that says what happened";
+  EXPECT_FALSE(game.Store().HasKey(UNREADABLE_KEY));
+  EXPECT_FALSE(game.Store().HasKey(DROPPED_KEY + ".2"));  // one copy for the whole record
 
   WriteAndExpect(R"({"inventories":[{"id":"account","records":[{"id":"money","quantity":120},{"id":"gem","quantity":3}]},)"
                  R"({"id":"chest","records":[]}]})");
   Relaunch();  // the rewritten record is normal again
   EXPECT_EQ(InventoryIdsAndItems(), (std::vector<std::string>{"account:", "account:money=120", "account:gem=3", "chest:"}));
-  EXPECT_EQ(Stored(UNREADABLE_KEY), text);
-  EXPECT_FALSE(game.Store().HasKey(UNREADABLE_KEY + ".2"));
+  EXPECT_EQ(Stored(DROPPED_KEY), text);
+  EXPECT_FALSE(game.Store().HasKey(DROPPED_KEY + ".2"));
 }
 
 TEST_F(InventoryRecordTest, AnEarlierKeptCopyIsNeverOverwritten) {
@@ -227,15 +229,26 @@ TEST_F(InventoryRecordTest, AnEarlierKeptCopyIsNeverOverwritten) {
   EXPECT_EQ(Stored(UNREADABLE_KEY + ".2"), "broken one");
   EXPECT_TRUE(log.Sink().Contains(UNREADABLE_KEY + ".2", Engine::LogSeverity::Error));
 
-  StoreRecord(R"({"inventories":[{"id":"account","records":[{"id":"ruby","quantity":4}]}]})");
+  StoreRecord("broken again");
   Relaunch();
-  EXPECT_EQ(Stored(UNREADABLE_KEY + ".3"), R"({"inventories":[{"id":"account","records":[{"id":"ruby","quantity":4}]}]})");
+  EXPECT_EQ(Stored(UNREADABLE_KEY + ".3"), "broken again");
 
   // A launch that ended before the record was rewritten meets the same text again: kept once.
+  StoreRecord("broken again");
   Relaunch();
   EXPECT_FALSE(game.Store().HasKey(UNREADABLE_KEY + ".4"));
   EXPECT_EQ(Stored(UNREADABLE_KEY), "earlier");
   EXPECT_EQ(Stored(UNREADABLE_KEY + ".2"), "broken one");
+}
+
+TEST_F(InventoryRecordTest, ARecordStoredAsANumberIsKeptAsideNotOverwritten) {
+  game.Store().SetInt(DATA_KEY, 500);
+  StartInventory();
+  EXPECT_TRUE(log.Sink().Contains("stored as int", Engine::LogSeverity::Error));
+  EXPECT_EQ(Stored(UNREADABLE_KEY), "500");
+  InventoryModule::AddToInventory(ACCOUNT, money, 7);
+  WriteAndExpect(R"({"inventories":[{"id":"account","records":[{"id":"money","quantity":7}]}]})");
+  EXPECT_EQ(Stored(UNREADABLE_KEY), "500") << "the original survives the next write";
 }
 
 }  // namespace

@@ -158,6 +158,23 @@ TEST_F(UiModule, UnmountDestroysTheScreenAtTheEndOfTheFrame) {
   EXPECT_EQ(LiveScreens("CounterController"), 0);
 }
 
+TEST_F(UiModule, UnmountingAScreenMountedInsideAnotherReleasesOnlyTheInnerOne) {
+  StartModule();
+  CounterController* outer = MountNow<CounterController>();
+  ASSERT_NE(outer, nullptr);
+  ASSERT_NE(UISystem::MountContext("inner", &outer->Owner()), nullptr);
+  CounterController* inner = nullptr;
+  UISystem::Mount<CounterController>("inner", [&](CounterController& c) { inner = &c; });
+  ASSERT_TRUE(RunUntil([&] { return inner != nullptr; }, 10));
+  ASSERT_TRUE(inner->GetTransform().IsChildOf(outer->GetTransform()));
+  Engine::Handle<CounterController> outerHandle(outer), innerHandle(inner);
+  UISystem::Unmount(*inner);
+  RunFrames(1);
+  EXPECT_FALSE(innerHandle.Exists());
+  EXPECT_TRUE(outerHandle.Exists()) << "the outer screen stays mounted";
+  EXPECT_EQ(LiveScreens("CounterController"), 1);
+}
+
 TEST_F(UiModule, UnmountContextUnmountsItsStillMountedScreensInMountOrderThenForgetsIt) {
   StartModule();
   auto& layer = World().CreateObject("PopupLayer");
