@@ -90,9 +90,11 @@ TEST_P(LargestValues, EveryLabelStaysInsideItsPill) {
   const Label& levelLabel = *level->levelText;
   EXPECT_EQ(levelLabel.text, "Level " + std::to_string(static_cast<long long>(v.completedLevels) + 1));
   EXPECT_TRUE(ClearOf(TextSpan(levelLabel), ScreenRectOf(pill))) << levelLabel.text << " runs under the money pill";
-  for (auto* settings : World().FindAll<Game::Scripts::UI::Controllers::SettingsButtonController>())
-    if (const Engine::Transform* gear = settings->GetTransform().Find("Settings"))
-        EXPECT_TRUE(ClearOf(TextSpan(levelLabel), ScreenRectOf(gear))) << levelLabel.text << " runs under the settings button";
+  for (auto* settings : World().FindAll<Game::Scripts::UI::Controllers::SettingsButtonController>()) {
+    if (const Engine::Transform* gear = settings->GetTransform().Find("Settings")) {
+      EXPECT_TRUE(ClearOf(TextSpan(levelLabel), ScreenRectOf(gear))) << levelLabel.text << " runs under the settings button";
+    }
+  }
 
   int prices = 0;
   for (auto* label : World().FindAll<Label>()) {
