@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -11,7 +12,7 @@ namespace Engine {
 Component::~Component() = default;
 
 std::size_t Detail::NewTypeSlot() {
-  static std::size_t next = 0;
+  static std::atomic<std::size_t> next{0};
   return next++;
 }
 

@@ -109,7 +109,8 @@ bool Canvas::NeedsLayout(unsigned long long structure) const {
 
 void Canvas::LayOut(unsigned long long structure) {
   const ScreenState& screen = Owner().GetWorld().ScreenData();
-  GetTransform().Watch();
+  // The canvas and whatever holds it: a move of any of them moves everything drawn on it.
+  for (Transform* t = &GetTransform(); t; t = t->Parent()) t->Watch();
   LayOutBelow(Owner());
   _layoutDirty = false;
   _laidOutStructure = structure;

@@ -64,8 +64,9 @@ struct HitInputs {
   bool operator==(const HitInputs&) const = default;
 };
 
-HitInputs HitInputsOf(World& world) {
+HitInputs HitInputsOf(World& world, std::size_t expectedFields) {
   HitInputs in;
+  in.fields.reserve(expectedFields);
   in.structure = world.StructureVersion();
   in.moves = world.WatchedMoves();
   in.screenWidth = world.ScreenData().width;
@@ -108,7 +109,7 @@ std::vector<RaycastResult> UiRaycaster::RaycastLaidOut(World& world, Vector2 scr
   // Objects the layout pass has not seen yet are not watched: no cache until it has.
   if (!Canvas::LayoutCurrent(world)) return Walk(world, screenPoint);
   HitCache& cache = *g_hitCache;
-  HitInputs inputs = HitInputsOf(world);
+  HitInputs inputs = HitInputsOf(world, cache.inputs.fields.size());
   if (!(inputs == cache.inputs)) {
     cache.inputs = std::move(inputs);
     cache.points.clear();
