@@ -59,7 +59,11 @@ void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
   SetRotation(LookRotation(worldTarget - Position(), up));
 }
 
-void Transform::NoteWatchedMove() const { _owner->GetWorld().NoteWatchedMove(); }
+void Transform::NoteWatchedMove() const {
+  // Nothing below an inactive object is drawn or hit, and showing it again changes the scene's
+  // shape: its moves meanwhile (a hidden element's looping tween) need not count.
+  if (_owner->ActiveInHierarchy()) _owner->GetWorld().NoteWatchedMove();
+}
 void Transform::NoteStructureChanged() const { _owner->GetWorld().NoteStructureChanged(); }
 
 void Transform::DetachFromParent() {

@@ -67,8 +67,9 @@ class Transform {
   // Counts every change of this placement or any parent's; physics uses it to know when a
   // kinematic body must follow its transform.
   unsigned long long Version() const;
-  // From now on every change of this placement also counts in the world's WatchedMoves, so a
-  // cache of what a part of the scene looks like (the UI's hits) can tell it moved.
+  // From now on every change of this placement while its object is active in the hierarchy also
+  // counts in the world's WatchedMoves, so a cache of what a part of the scene looks like (the
+  // UI's hits) can tell it moved.
   void Watch() { _watched = true; }
 
  private:

@@ -162,6 +162,15 @@ TEST(UiRaycaster, AnIdlePointerSeesTheUiChangeUnderIt) {
       {"it stopped being a target", [](UiWorld&, Image& t, Image&) { t.raycastTarget = false; }, false},
       {"a group stopped blocking", [](UiWorld&, Image& t, Image&) { t.Owner().AddComponent<CanvasGroup>(); }, true},
       {"the screen changed", [](UiWorld& ui, Image&, Image&) { ui.world.ScreenData().width = 2000; }, false},
+      {"it moved while hidden and was shown again",
+       [](UiWorld& ui, Image& t, Image&) {
+         t.Owner().SetActive(false);
+         ui.world.RunFrame();
+         t.GetTransform().SetLocalPosition({0, 600, 0});
+         ui.world.RunFrame();
+         t.Owner().SetActive(true);
+       },
+       false},
       {"nothing", [](UiWorld&, Image&, Image&) {}, true},
   };
   for (const Case& c : cases) {
