@@ -136,15 +136,37 @@ template <class T>
 concept ComponentType = std::derived_from<T, Component>;
 
 namespace Detail {
-// The component as a T, or nullptr. A final class is known by the slot of the class the
-// component was added as (no walk of the class hierarchy); anything else needs dynamic_cast.
+// What a dynamic_cast from a component of one class to some T gave, remembered per class: the
+// answer, and where the T lies inside the component, are the same for every object of a class.
+struct CastMemo {
+  bool known = false;
+  bool isA = false;
+  std::ptrdiff_t offset = 0;
+};
+
+// The component as a T, or nullptr, without walking the class hierarchy on every call: a final
+// class is known by the slot of the class the component was added as; for anything else the
+// first dynamic_cast from each class is remembered. Main thread only, like the rest of the scene.
 template <class T>
 T* ComponentAs(Component* c) {
   if constexpr (std::is_final_v<T> && std::derived_from<T, Component>) {
     return c->ClassSlot() == TypeSlot<T>() ? static_cast<T*>(c) : nullptr;
   } else {
-    return dynamic_cast<T*>(c);
+    static std::vector<CastMemo> memo;  // by class slot
+    const std::size_t slot = c->ClassSlot();
+    if (slot < memo.size() && memo[slot].known) {
+      const CastMemo& m = memo[slot];
+      return m.isA ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + m.offset) : nullptr;
+    }
+    T* t = dynamic_cast<T*>(c);
+    if (slot >= memo.size()) memo.resize(slot + 1);
+    memo[slot] = CastMemo{true, t != nullptr, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0};
+    return t;
   }
+}
+template <class T>
+const T* ComponentAs(const Component* c) {
+  return ComponentAs<T>(const_cast<Component*>(c));
 }
 }  // namespace Detail
 

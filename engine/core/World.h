@@ -164,7 +164,7 @@ class World {
   };
   template <class T>
   static void* CastTo(Component* c) {
-    return dynamic_cast<T*>(c);
+    return Detail::ComponentAs<T>(c);
   }
   template <class T>
   const TypedList& ListOf() const {

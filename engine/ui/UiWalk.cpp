@@ -38,7 +38,7 @@ class Walker {
         if (!layerRoot && (!canvas->Enabled() || canvas->overrideSorting)) return;  // hidden, or its own layer
       } else if (const Mask* m = Engine::Detail::ComponentAs<Mask>(c)) {
         if (m->IsActiveAndEnabled()) mask = m;
-      } else if (auto* g = dynamic_cast<Graphic*>(c)) {
+      } else if (auto* g = Engine::Detail::ComponentAs<Graphic>(c)) {
         if (g->IsActiveAndEnabled()) graphics.push_back(g);
       }
     }

@@ -2,6 +2,7 @@
 // inactive ones too, in creation order, and never one whose destroy is pending, however the set
 // changed earlier in the same frame.
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,44 @@ TEST(GetComponent, TellsSiblingClassesApartAndFindsThemThroughTheirBase) {
   world.Destroy(other);
   EXPECT_EQ(o.GetComponent<OtherMarker>(), nullptr);
   EXPECT_EQ(o.GetComponent<Marker>(), &big);
+}
+
+// An interface a component may implement as a second base, so that the interface lies at a
+// different place inside each class.
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  virtual std::string Say() const = 0;
+};
+class Quiet final : public Component {};
+class Parrot final : public Component, public Speaker {
+ public:
+  std::string Say() const override { return "parrot"; }
+};
+class Crow final : public Component, public Speaker {
+ public:
+  double feathers[3] = {1, 2, 3};
+  std::string Say() const override { return "crow"; }
+};
+
+TEST(GetComponent, FindsAnInterfaceAtItsPlaceInEachClassEveryTimeItIsAsked) {
+  World world;
+  SceneObject& o = world.CreateObject("o");
+  o.AddComponent<Quiet>();
+  o.AddComponent<Crow>();
+  o.AddComponent<Parrot>();
+  SceneObject& other = world.CreateObject("other");
+  other.AddComponent<Parrot>();
+  for (int round = 0; round < 2; ++round) {  // the second round answers from what the first learnt
+    SCOPED_TRACE(round);
+    std::vector<std::string> said;
+    for (const Speaker* s : o.GetComponents<Speaker>()) said.push_back(s->Say());
+    EXPECT_EQ(said, (std::vector<std::string>{"crow", "parrot"}));
+    ASSERT_NE(other.GetComponent<Speaker>(), nullptr);
+    EXPECT_EQ(other.GetComponent<Speaker>()->Say(), "parrot");
+    EXPECT_EQ(dynamic_cast<Parrot*>(other.GetComponent<Speaker>()), other.GetComponent<Parrot>());
+    EXPECT_EQ(world.FindAll<Speaker>().size(), 3u);
+  }
 }
 
 }  // namespace
