@@ -56,9 +56,11 @@ TEST(FindAll, SeesComponentsAddedDestroyedAndReactivatedWithinTheSameFrame) {
     seen.push_back(Found<Marker>(world));
     world.Destroy(first);
     seen.push_back(Found<Marker>(world));
-    b.SetActive(false);  // inactive objects are still found, in their place
+    b.SetActive(false);  // inactive objects and disabled components are still found, in their place
+    second.SetEnabled(false);
     seen.push_back(Found<Marker>(world));
     b.SetActive(true);
+    second.SetEnabled(true);
     seen.push_back(Found<Marker>(world));
   };
   world.RunFrame();
