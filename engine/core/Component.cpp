@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +10,11 @@
 namespace Engine {
 
 Component::~Component() = default;
+
+std::size_t Detail::NewTypeSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 void Detail::LogCallbackException(const Component& component, const char* callback) {
   std::string what = "unknown exception";
@@ -27,13 +33,16 @@ const std::string& Component::Name() const { return _owner->Name(); }
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
+  if (_owner) _owner->GetWorld().NoteStructureChanged();
   RefreshActiveState();
 }
 
 bool Component::IsActiveAndEnabled() const { return _live; }
 
-void Component::Attach(SceneObject& owner, int executionOrder, unsigned long long creationIndex) {
+void Component::Attach(SceneObject& owner, int executionOrder, unsigned long long creationIndex,
+                       std::size_t classSlot) {
   _owner = &owner;
+  _classSlot = classSlot;
   _executionOrder = executionOrder;
   _creationIndex = creationIndex;
 }

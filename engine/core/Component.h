@@ -25,7 +25,9 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -44,6 +46,16 @@ struct ScriptOrder {
   int order = 0;
   constexpr explicit ScriptOrder(int o) : order(o) {}
 };
+
+namespace Detail {
+std::size_t NewTypeSlot();
+// A small number per C++ type, handed out on first use, for tables indexed by type.
+template <class T>
+std::size_t TypeSlot() {
+  static const std::size_t slot = NewTypeSlot();
+  return slot;
+}
+}  // namespace Detail
 
 template <class T>
 constexpr int ExecutionOrderOf() {
@@ -69,6 +81,8 @@ class Component : public Object {
   bool IsDestroyed() const { return _destroyPending; }
   int ExecutionOrder() const { return _executionOrder; }
   unsigned long long CreationIndex() const { return _creationIndex; }
+  // Detail::TypeSlot of the class it was added as.
+  std::size_t ClassSlot() const { return _classSlot; }
 
   // Starts a timed routine hosted by this component; it runs at once up to its first wait.
   // Refused (an error in the log, an empty handle) when the object is inactive.
@@ -100,7 +114,7 @@ class Component : public Object {
   virtual void OnDestroy() {}
 
  private:
-  void Attach(SceneObject& owner, int executionOrder, unsigned long long creationIndex);
+  void Attach(SceneObject& owner, int executionOrder, unsigned long long creationIndex, std::size_t classSlot);
   // Brings the callbacks in line with enabled-and-active: enable or disable as needed.
   void RefreshActiveState();
 
@@ -115,10 +129,46 @@ class Component : public Object {
   bool _destroyed = false;
   int _executionOrder = 0;
   unsigned long long _creationIndex = 0;
+  std::size_t _classSlot = 0;
 };
 
 template <class T>
 concept ComponentType = std::derived_from<T, Component>;
+
+namespace Detail {
+// What a dynamic_cast from a component of one class to some T gave, remembered per class: the
+// answer, and where the T lies inside the component, are the same for every object of a class.
+struct CastMemo {
+  bool known = false;
+  bool isA = false;
+  std::ptrdiff_t offset = 0;
+};
+
+// The component as a T, or nullptr, without walking the class hierarchy on every call: a final
+// class is known by the slot of the class the component was added as; for anything else the
+// first dynamic_cast from each class is remembered. Main thread only, like the rest of the scene.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_final_v<T> && std::derived_from<T, Component>) {
+    return c->ClassSlot() == TypeSlot<T>() ? static_cast<T*>(c) : nullptr;
+  } else {
+    static std::vector<CastMemo> memo;  // by class slot
+    const std::size_t slot = c->ClassSlot();
+    if (slot < memo.size() && memo[slot].known) {
+      const CastMemo& m = memo[slot];
+      return m.isA ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + m.offset) : nullptr;
+    }
+    T* t = dynamic_cast<T*>(c);
+    if (slot >= memo.size()) memo.resize(slot + 1);
+    memo[slot] = CastMemo{true, t != nullptr, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0};
+    return t;
+  }
+}
+template <class T>
+const T* ComponentAs(const Component* c) {
+  return ComponentAs<T>(const_cast<Component*>(c));
+}
+}  // namespace Detail
 
 namespace Detail {
 // Logs an exception thrown out of a callback of `component` (as the engines do) so that one

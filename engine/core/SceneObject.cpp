@@ -15,10 +15,17 @@ bool SceneObject::ActiveInHierarchy() const {
   return true;
 }
 
+void SceneObject::SetName(std::string name) {
+  _name = std::move(name);
+  _world->NoteStructureChanged();
+  _world->NoteRenamed();
+}
+
 void SceneObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   const bool was = ActiveInHierarchy();
   _activeSelf = active;
+  _world->NoteStructureChanged();
   OnHierarchyActiveMaybeChanged(was);
 }
 
@@ -44,9 +51,9 @@ bool SceneObject::SurvivesSceneLoads() const {
   return t->Owner()._sceneId == PERSISTENT_SCENE_ID;
 }
 
-void SceneObject::AttachComponent(std::unique_ptr<Component> component, int executionOrder) {
+void SceneObject::AttachComponent(std::unique_ptr<Component> component, int executionOrder, std::size_t classSlot) {
   Component& c = *component;
-  c.Attach(*this, executionOrder, _world->NextCreationIndex());
+  c.Attach(*this, executionOrder, _world->NextCreationIndex(), classSlot);
   _components.push_back(std::move(component));
   _world->RegisterComponent(c);
 }

@@ -21,7 +21,7 @@ class SceneObject final : public Object {
   ~SceneObject() override;
 
   const std::string& Name() const { return _name; }
-  void SetName(std::string name) { _name = std::move(name); }
+  void SetName(std::string name);
   const std::string& Tag() const { return _tag; }
   void SetTag(std::string tag) { _tag = std::move(tag); }
   bool CompareTag(const std::string& tag) const { return _tag == tag; }
@@ -51,14 +51,14 @@ class SceneObject final : public Object {
   T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    AttachComponent(std::move(component), ExecutionOrderOf<T>());
+    AttachComponent(std::move(component), ExecutionOrderOf<T>(), Detail::TypeSlot<T>());
     return ref;
   }
   template <class T>
   T* GetComponent() const {
     for (auto& c : _components)
       if (!c->IsDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = Detail::ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -66,7 +66,7 @@ class SceneObject final : public Object {
     std::vector<T*> out;
     for (auto& c : _components)
       if (!c->IsDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = Detail::ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   // Depth first, this object first; inactive objects only when includeInactive.
@@ -104,7 +104,7 @@ class SceneObject final : public Object {
     for (Transform* child : _transform.Children())
       child->Owner().CollectInChildren(out, includeInactive);
   }
-  void AttachComponent(std::unique_ptr<Component> component, int executionOrder);
+  void AttachComponent(std::unique_ptr<Component> component, int executionOrder, std::size_t classSlot);
   // Called when the active state of an ancestor (or the parent itself) may have changed.
   void OnHierarchyActiveMaybeChanged(bool wasActiveInHierarchy);
   void RefreshSubtree();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 
 namespace Engine {
 
@@ -58,6 +59,13 @@ void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
   SetRotation(LookRotation(worldTarget - Position(), up));
 }
 
+void Transform::NoteWatchedMove() const {
+  // Nothing below an inactive object is drawn or hit, and showing it again changes the scene's
+  // shape: its moves meanwhile (a hidden element's looping tween) need not count.
+  if (_owner->ActiveInHierarchy()) _owner->GetWorld().NoteWatchedMove();
+}
+void Transform::NoteStructureChanged() const { _owner->GetWorld().NoteStructureChanged(); }
+
 void Transform::DetachFromParent() {
   if (!_parent) return;
   auto& siblings = _parent->_children;
@@ -77,6 +85,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   DetachFromParent();
   _parent = parent;
   if (parent) parent->_children.push_back(this);
+  NoteStructureChanged();
   // The version is a sum up the chain; keep it growing across a change of chain.
   if (Version() <= versionBefore) _version += versionBefore - Version() + 1;
   if (keepWorld) {
@@ -101,6 +110,7 @@ void Transform::SetAsFirstSibling() {
   auto& s = _parent->_children;
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   s.insert(s.begin(), this);
+  NoteStructureChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -108,6 +118,7 @@ void Transform::SetAsLastSibling() {
   auto& s = _parent->_children;
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   s.push_back(this);
+  NoteStructureChanged();
 }
 
 Transform* Transform::Find(const std::string& path) const {

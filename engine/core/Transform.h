@@ -67,11 +67,20 @@ class Transform {
   // Counts every change of this placement or any parent's; physics uses it to know when a
   // kinematic body must follow its transform.
   unsigned long long Version() const;
+  // From now on every change of this placement while its object is active in the hierarchy also
+  // counts in the world's WatchedMoves, so a cache of what a part of the scene looks like (the
+  // UI's hits) can tell it moved.
+  void Watch() { _watched = true; }
 
  private:
   friend class SceneObject;
   friend class World;
-  void MarkMoved() { ++_version; }
+  void MarkMoved() {
+    ++_version;
+    if (_watched) NoteWatchedMove();
+  }
+  void NoteWatchedMove() const;
+  void NoteStructureChanged() const;
   void DetachFromParent();
 
   SceneObject* _owner;
@@ -81,6 +90,7 @@ class Transform {
   Quaternion _localRotation{1, 0, 0, 0};
   Vector3 _localScale{1, 1, 1};
   unsigned long long _version = 0;
+  bool _watched = false;
 };
 
 }  // namespace Engine

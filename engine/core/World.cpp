@@ -57,6 +57,7 @@ World::~World() {
   }
   _frameList.clear();
   _components.clear();
+  _typed.clear();
   _objects.clear();
   g_current = nullptr;
 }
@@ -85,8 +86,25 @@ SceneObject* World::FindObject(const std::string& name) const {
   return nullptr;
 }
 
+const World::TypedList& World::MakeList(std::size_t slot, void* (*cast)(Component*)) const {
+  if (slot >= _typed.size()) _typed.resize(slot + 1);
+  auto list = std::make_unique<TypedList>();
+  list->cast = cast;
+  for (Component* c : _components)
+    if (void* typed = cast(c)) list->entries.push_back({c, typed});
+  _typed[slot] = std::move(list);
+  return *_typed[slot];
+}
+
 void World::RegisterComponent(Component& component) {
   _components.push_back(&component);
+  ++_structureVersion;
+  for (auto& list : _typed)
+    if (list)
+      if (void* typed = list->cast(&component)) {
+        list->entries.push_back({&component, typed});
+        ++list->version;
+      }
   if (_buildDepth > 0) {
     _buildPending.push_back(&component);
   } else {
@@ -115,6 +133,7 @@ void World::InsertIntoFrameList(Component& component) {
 
 void World::Destroy(SceneObject& object) {
   if (object._destroyPending) return;
+  ++_structureVersion;
   std::vector<SceneObject*> stack{&object};
   while (!stack.empty()) {
     SceneObject* o = stack.back();
@@ -128,6 +147,7 @@ void World::Destroy(SceneObject& object) {
 
 void World::Destroy(Component& component) {
   if (component._destroyPending) return;
+  ++_structureVersion;
   component._destroyPending = true;
   _componentDestroyQueue.push_back(&component);
 }
@@ -189,6 +209,14 @@ void World::RunDeferredDestroys() {
   // Drop destroyed components from every list, then free them and the destroyed objects.
   auto gone = [](Component* c) { return c->_destroyed; };
   _components.erase(std::remove_if(_components.begin(), _components.end(), gone), _components.end());
+  for (auto& list : _typed) {
+    if (!list) continue;
+    auto& entries = list->entries;
+    const auto end = std::remove_if(entries.begin(), entries.end(), [](const TypedEntry& e) { return e.component->_destroyed; });
+    if (end == entries.end()) continue;
+    entries.erase(end, entries.end());
+    ++list->version;
+  }
   _frameList.erase(std::remove_if(_frameList.begin(), _frameList.end(), gone), _frameList.end());
   _firstFramePending.erase(std::remove_if(_firstFramePending.begin(), _firstFramePending.end(), gone),
                            _firstFramePending.end());
@@ -295,6 +323,7 @@ void World::RunFrame() {
   } inFrame(_inFrame);
 
   // 1. Time.
+  MarkPhase(FramePhase::Time);
   ++_time.frameCount;
   const double unscaled = std::max(0.0, _clock->NextFrameDelta());
   _time.unscaledDeltaTime = unscaled;
@@ -304,39 +333,49 @@ void World::RunFrame() {
   _time.time += _time.deltaTime;
 
   // 2. Input.
+  MarkPhase(FramePhase::Input);
   BeforeInput.Raise();
   _input.Sample();
   for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnInputSampled();
 
   // 3. First-frame callbacks.
+  MarkPhase(FramePhase::FirstFrame);
   RunFirstFrames();
 
   // 4. Physics steps.
+  MarkPhase(FramePhase::Physics);
   RunPhysicsSteps();
 
   // 5. Frame callbacks.
+  MarkPhase(FramePhase::Frame);
   for (size_t i = 0; i < _frameList.size(); ++i) {
     Component* c = _frameList[i];
     if (c->_live && !c->_destroyPending) Detail::GuardedCall(*c, "OnFrame", [&] { c->OnFrame(); });
   }
 
   // 6. Timed routines.
+  MarkPhase(FramePhase::Routines);
   _routines.ResumeFrameWaits();
 
   // 7. Animators, tweens, asset completions.
+  MarkPhase(FramePhase::Animate);
   for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnAnimate(_time.deltaTime, _time.unscaledDeltaTime);
 
   // 8. After-frame callbacks.
+  MarkPhase(FramePhase::AfterFrame);
   for (size_t i = 0; i < _frameList.size(); ++i) {
     Component* c = _frameList[i];
     if (c->_live && !c->_destroyPending) Detail::GuardedCall(*c, "OnAfterFrame", [&] { c->OnAfterFrame(); });
   }
 
   // 9-10. Cameras, rendering.
+  MarkPhase(FramePhase::Camera);
   for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnCamera();
+  MarkPhase(FramePhase::Render);
   for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnRender();
 
   // 11. End of frame.
+  MarkPhase(FramePhase::EndOfFrame);
   _routines.ResumeEndOfFrameWaits();
   for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnEndOfFrame();
   RunDeferredDestroys();
@@ -345,6 +384,7 @@ void World::RunFrame() {
     _pendingScene.clear();
     BuildScene(name);
   }
+  MarkPhase(FramePhase::Done);
 }
 
 void World::BroadcastFocus(bool hasFocus) {

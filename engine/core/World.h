@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/FramePhase.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
@@ -49,21 +50,35 @@ class World {
   // Deferred to the end of the frame; the object and everything below it.
   void Destroy(SceneObject& object);
   void Destroy(Component& component);
-  // Every loaded component of type T, inactive objects included, in creation order.
+  // Every loaded component of type T, inactive objects included, in creation order. Each type
+  // asked for keeps its own list, so the cost follows the components of that type.
   template <class T>
   std::vector<T*> FindAll() const {
+    const TypedList& list = ListOf<T>();
     std::vector<T*> out;
-    for (Component* c : _components)
-      if (!c->IsDestroyed())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    out.reserve(list.entries.size());
+    for (const TypedEntry& e : list.entries)
+      if (!e.component->IsDestroyed()) out.push_back(static_cast<T*>(e.typed));
     return out;
   }
   template <class T>
   T* FindFirst() const {
-    for (Component* c : _components)
-      if (!c->IsDestroyed())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (const TypedEntry& e : ListOf<T>().entries)
+      if (!e.component->IsDestroyed()) return static_cast<T*>(e.typed);
     return nullptr;
+  }
+  // Calls f(T&) for every loaded component of type T, in creation order, without a copy of the
+  // list: f must not add or destroy components.
+  template <class T, class F>
+  void ForEach(F&& f) const {
+    for (const TypedEntry& e : ListOf<T>().entries)
+      if (!e.component->IsDestroyed()) f(*static_cast<T*>(e.typed));
+  }
+  // Changes whenever a component of type T joins or leaves the world (callers caching what they
+  // found compare it).
+  template <class T>
+  unsigned long long TypeVersion() const {
+    return ListOf<T>().version;
   }
   SceneObject* FindObject(const std::string& name) const;
   std::size_t ObjectCount() const { return _objects.size(); }
@@ -115,6 +130,21 @@ class World {
     return it == _systemsByType.end() ? nullptr : static_cast<T*>(it->second);
   }
 
+  // Changes whenever the shape of the scene may have changed: a component added or destroyed,
+  // an object re-parented, re-ordered among its siblings, renamed, activated or deactivated, a
+  // component enabled or disabled. Caches of what the scene looks like compare it.
+  unsigned long long StructureVersion() const { return _structureVersion; }
+  void NoteStructureChanged() { ++_structureVersion; }
+  // Counts renames of objects (lookups by name compare it).
+  unsigned long long RenameCount() const { return _renames; }
+  void NoteRenamed() { ++_renames; }
+  // Counts moves of transforms that asked to be watched (Transform::Watch), such as the UI's.
+  unsigned long long WatchedMoves() const { return _watchedMoves; }
+  void NoteWatchedMove() { ++_watchedMoves; }
+
+  // Optional: told where each phase of the frame begins (benchmarks time the frame with it).
+  void SetPhaseListener(FramePhaseListener* listener) { _phaseListener = listener; }
+
   // Called before every frame's input sampling, e.g. by scripted input sources.
   Event<> BeforeInput;
   bool IsShuttingDown() const { return _shuttingDown; }
@@ -122,6 +152,30 @@ class World {
  private:
   friend class SceneObject;
   friend class Component;
+
+  struct TypedEntry {
+    Component* component;
+    void* typed;  // the same component as the list's type (a cast done once, when it joined)
+  };
+  struct TypedList {
+    void* (*cast)(Component*);
+    std::vector<TypedEntry> entries;  // creation order
+    unsigned long long version = 0;
+  };
+  template <class T>
+  static void* CastTo(Component* c) {
+    return Detail::ComponentAs<T>(c);
+  }
+  template <class T>
+  const TypedList& ListOf() const {
+    const std::size_t slot = Detail::TypeSlot<T>();
+    if (slot < _typed.size() && _typed[slot]) return *_typed[slot];
+    return MakeList(slot, &CastTo<T>);
+  }
+  const TypedList& MakeList(std::size_t slot, void* (*cast)(Component*)) const;
+  void MarkPhase(FramePhase phase) {
+    if (_phaseListener) _phaseListener->OnPhase(phase);
+  }
 
   unsigned long long NextCreationIndex() { return ++_creationCounter; }
   void RegisterComponent(Component& component);
@@ -144,6 +198,7 @@ class World {
 
   std::vector<std::unique_ptr<SceneObject>> _objects;  // creation order
   std::vector<Component*> _components;                 // creation order
+  mutable std::vector<std::unique_ptr<TypedList>> _typed;  // by Detail::TypeSlot
   std::vector<Component*> _frameList;                  // execution order
   std::vector<Component*> _firstFramePending;
   std::vector<Component*> _buildPending;
@@ -162,6 +217,10 @@ class World {
   std::map<std::type_index, System*> _systemsByType;
   bool _shuttingDown = false;
   bool _inFrame = false;
+  unsigned long long _structureVersion = 0;
+  unsigned long long _watchedMoves = 0;
+  unsigned long long _renames = 0;
+  FramePhaseListener* _phaseListener = nullptr;
 };
 
 // The id of the set of objects that survive scene loads.

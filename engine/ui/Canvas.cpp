@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiRect.h"
 
@@ -14,6 +17,30 @@ namespace {
 Canvas* CanvasAbove(const SceneObject& object) {
   const Transform* parent = object.GetTransform().Parent();
   return parent ? parent->Owner().GetComponentInParent<Canvas>() : nullptr;
+}
+
+// The shape of the scene the last layout pass left every root canvas laid out for.
+StaticField<unsigned long long> g_laidOutStructure{~0ull};
+
+// Lays out every rect below `object`, as RefreshBelow does, and watches their transforms so that
+// a move of any of them tells the pointer's hit cache.
+void LayOutBelow(SceneObject& object) {
+  for (Transform* child : object.GetTransform().Children()) {
+    child->Watch();
+    if (auto* rect = child->Owner().GetComponent<UiRect>()) rect->Refresh();
+    LayOutBelow(child->Owner());
+  }
+}
+
+// A label's text or an image's sprite that changed since the last pass marks its canvas.
+void MarkChangedContent(World& world) {
+  const auto mark = [](Graphic& graphic, const std::string& content) {
+    if (graphic.LaidOutContent() == content) return;
+    graphic.SetLaidOutContent(content);
+    if (Canvas* canvas = CanvasOf(graphic.Owner())) canvas->RootCanvas().MarkLayoutDirty();
+  };
+  world.ForEach<Label>([&](Label& label) { mark(label, label.text); });
+  world.ForEach<Image>([&](Image& image) { mark(image, image.sprite); });
 }
 
 }  // namespace
@@ -72,16 +99,44 @@ void Canvas::ApplyRootPlacement() {
   if (t.LocalRotation() != IdentityRotation()) t.SetLocalRotation(IdentityRotation());
 }
 
+void Canvas::MarkLayoutDirty() { RootCanvas()._layoutDirty = true; }
+
+bool Canvas::NeedsLayout(unsigned long long structure) const {
+  const ScreenState& screen = Owner().GetWorld().ScreenData();
+  return _layoutDirty || structure != _laidOutStructure || screen.width != _laidOutWidth ||
+         screen.height != _laidOutHeight || referenceResolution != _laidOutReference;
+}
+
+void Canvas::LayOut(unsigned long long structure) {
+  const ScreenState& screen = Owner().GetWorld().ScreenData();
+  // The canvas and whatever holds it: a move of any of them moves everything drawn on it.
+  for (Transform* t = &GetTransform(); t; t = t->Parent()) t->Watch();
+  LayOutBelow(Owner());
+  _layoutDirty = false;
+  _laidOutStructure = structure;
+  _laidOutWidth = screen.width;
+  _laidOutHeight = screen.height;
+  _laidOutReference = referenceResolution;
+  ++_layoutPasses;
+}
+
 void Canvas::ForceUpdateCanvases(World& world) {
+  MarkChangedContent(world);
+  // Laying out moves transforms and never changes the scene's shape, so one version holds for
+  // the whole pass.
+  const unsigned long long structure = world.StructureVersion();
   // Top down, so every rect sees its parent's final size; inactive parts too, so an element
   // shown later is already where it belongs.
-  for (Canvas* canvas : world.FindAll<Canvas>()) {
-    if (!canvas->IsRootCanvas()) continue;
-    canvas->ApplyRootPlacement();
-    RefreshBelow(canvas->Owner());
-  }
+  world.ForEach<Canvas>([&](Canvas& canvas) {
+    if (!canvas.IsRootCanvas()) return;
+    canvas.ApplyRootPlacement();
+    if (canvas.NeedsLayout(structure)) canvas.LayOut(structure);
+  });
+  *g_laidOutStructure = structure;
   for (Selectable* selectable : world.FindAll<Selectable>()) selectable->UpdateVisual();
 }
+
+bool Canvas::LayoutCurrent(const World& world) { return *g_laidOutStructure == world.StructureVersion(); }
 
 Canvas* CanvasOf(const SceneObject& object) { return object.GetComponentInParent<Canvas>(); }
 

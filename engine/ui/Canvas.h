@@ -56,11 +56,33 @@ class Canvas final : public Component {
   int EffectiveSortOrder() const;
 
   // Brings every canvas and rect of the world up to date with the screen and the anchors (the
-  // event system does this before each pointer dispatch, the draw list before it is built).
+  // event system does this before each pointer dispatch, the draw list before it is built). Only
+  // a root canvas marked dirty is laid out again: by a change of the scene's shape (an element
+  // added, removed, moved to another parent, shown or hidden), of the screen or the reference
+  // resolution, of a rect below it, or of a label's text or an image's sprite below it.
   static void ForceUpdateCanvases(World& world);
+  // Whether every root canvas was laid out since the scene last changed its shape (what the
+  // pointer hits can then be kept between frames).
+  static bool LayoutCurrent(const World& world);
+
+  // Lays this canvas's root out again on the next pass.
+  void MarkLayoutDirty();
+  // How many times the layout pass laid this root canvas out.
+  long LayoutPasses() const { return _layoutPasses; }
 
   // Writes the root canvas's Transform for the current screen; nothing for a nested canvas.
   void ApplyRootPlacement();
+
+ private:
+  bool NeedsLayout(unsigned long long structure) const;
+  void LayOut(unsigned long long structure);
+
+  bool _layoutDirty = true;
+  unsigned long long _laidOutStructure = 0;
+  int _laidOutWidth = -1;
+  int _laidOutHeight = -1;
+  Vector2 _laidOutReference{0, 0};
+  long _layoutPasses = 0;
 };
 
 // The canvas an object lies in (the nearest Canvas on it or above it), or nullptr.

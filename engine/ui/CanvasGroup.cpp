@@ -8,8 +8,10 @@
 namespace Engine::UI {
 
 GroupState ApplyGroups(const SceneObject& object, GroupState state) {
-  for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-    if (!group->Enabled()) continue;
+  // Straight over the object's components: this runs for every control every frame.
+  for (const auto& component : object.Components()) {
+    const CanvasGroup* group = Engine::Detail::ComponentAs<CanvasGroup>(component.get());
+    if (!group || group->IsDestroyed() || !group->Enabled()) continue;
     const float alpha = std::clamp(group->alpha, 0.0f, 1.0f);
     if (group->ignoreParentGroups) {
       state = GroupState{alpha, group->interactable, group->blocksRaycasts};

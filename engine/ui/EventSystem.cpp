@@ -16,7 +16,7 @@ std::vector<I*> HandlersOn(SceneObject& object) {
   std::vector<I*> out;
   for (const auto& c : object.Components())
     if (c->IsActiveAndEnabled() && !c->IsDestroyed())
-      if (auto* h = dynamic_cast<I*>(c.get())) out.push_back(h);
+      if (auto* h = Engine::Detail::ComponentAs<I>(c.get())) out.push_back(h);
   return out;
 }
 

@@ -2,6 +2,8 @@
 // hit it, and how it turns into draw commands. Drawn in hierarchy order under its canvas.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Rect.h"
@@ -36,8 +38,14 @@ class Graphic : public Component {
   // Appends what this graphic draws, in the state the walk reached (masks, clip, alpha).
   virtual void AppendDrawCommands(UiDrawList& list, const UiDrawState& state) const = 0;
 
+  // What the canvas layout pass last saw this graphic show (a label's text, an image's sprite):
+  // a change lays its canvas out again.
+  const std::string& LaidOutContent() const { return _laidOutContent; }
+  void SetLaidOutContent(const std::string& content) { _laidOutContent = content; }
+
  private:
   Color _tint{1, 1, 1, 1};
+  std::string _laidOutContent;
 };
 
 }  // namespace Engine::UI

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiWalk.h"
 
@@ -50,13 +52,73 @@ class RaycastVisitor final : public Detail::UiVisitor {
   int _depth = 0;
 };
 
-}  // namespace
+// Everything a hit depends on besides the point: the scene's shape, the UI's transforms and
+// rect sizes, the screen, and the few plain fields that decide what counts as a target.
+struct HitInputs {
+  unsigned long long structure = 0;
+  unsigned long long moves = 0;
+  int screenWidth = 0;
+  int screenHeight = 0;
+  std::vector<int> fields;
 
-std::vector<RaycastResult> UiRaycaster::RaycastLaidOut(World& world, Vector2 screenPoint) {
+  bool operator==(const HitInputs&) const = default;
+};
+
+HitInputs HitInputsOf(World& world, std::size_t expectedFields) {
+  HitInputs in;
+  in.fields.reserve(expectedFields);
+  in.structure = world.StructureVersion();
+  in.moves = world.WatchedMoves();
+  in.screenWidth = world.ScreenData().width;
+  in.screenHeight = world.ScreenData().height;
+  world.ForEach<Graphic>([&](const Graphic& g) { in.fields.push_back(g.raycastTarget ? 1 : 0); });
+  world.ForEach<CanvasGroup>([&](const CanvasGroup& g) {
+    in.fields.push_back((g.blocksRaycasts ? 1 : 0) | (g.ignoreParentGroups ? 2 : 0));
+  });
+  world.ForEach<Canvas>([&](const Canvas& c) {
+    in.fields.push_back(c.sortOrder);
+    in.fields.push_back(c.overrideSorting ? 1 : 0);
+  });
+  return in;
+}
+
+// The last few points asked about (the pointer, autoplay's play point, a control being tapped)
+// with what lay under them; a point asked again while nothing it depends on changed is answered
+// without walking the UI.
+struct CachedHits {
+  Vector2 point{0, 0};
+  std::vector<RaycastResult> hits;
+};
+struct HitCache {
+  HitInputs inputs;
+  std::vector<CachedHits> points;
+};
+constexpr std::size_t CACHED_POINTS = 4;
+StaticField<HitCache> g_hitCache;
+
+std::vector<RaycastResult> Walk(World& world, Vector2 screenPoint) {
   RaycastVisitor visitor(screenPoint);
   Detail::WalkAll(world, visitor);
   std::reverse(visitor.hits.begin(), visitor.hits.end());
   return std::move(visitor.hits);
+}
+
+}  // namespace
+
+std::vector<RaycastResult> UiRaycaster::RaycastLaidOut(World& world, Vector2 screenPoint) {
+  // Objects the layout pass has not seen yet are not watched: no cache until it has.
+  if (!Canvas::LayoutCurrent(world)) return Walk(world, screenPoint);
+  HitCache& cache = *g_hitCache;
+  HitInputs inputs = HitInputsOf(world, cache.inputs.fields.size());
+  if (!(inputs == cache.inputs)) {
+    cache.inputs = std::move(inputs);
+    cache.points.clear();
+  }
+  for (const CachedHits& entry : cache.points)
+    if (entry.point == screenPoint) return entry.hits;
+  if (cache.points.size() >= CACHED_POINTS) cache.points.erase(cache.points.begin());
+  cache.points.push_back({screenPoint, Walk(world, screenPoint)});
+  return cache.points.back().hits;
 }
 
 std::vector<RaycastResult> UiRaycaster::RaycastAll(World& world, Vector2 screenPoint) {

@@ -4,6 +4,10 @@
 // CanvasGroup above lets raycasts through, the point lies on its drawn quad (so a target scaled
 // to nothing is missed) and inside every Mask above it (outside the innermost one for a
 // CutoutMaskImage). Transparent targets count: an invisible blocker still blocks.
+//
+// The hits at the last few points asked about are kept while nothing they depend on changed (the
+// scene's shape, a move of a shown UI element, a rect's size, the screen, raycastTarget, a
+// group's blocksRaycasts, a canvas's sort order), so an idle pointer costs no walk of the UI.
 #pragma once
 
 #include <vector>

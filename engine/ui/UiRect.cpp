@@ -45,6 +45,13 @@ void UiRect::OnCreate() { Relayout(); }
 void UiRect::Relayout() {
   RefreshChain(Owner());
   RefreshBelow(Owner());
+  NoteChanged();
+}
+
+void UiRect::NoteChanged() {
+  // Its size may have changed without any transform moving: what the pointer hits is stale.
+  Owner().GetWorld().NoteWatchedMove();
+  if (Canvas* canvas = CanvasOf(Owner())) canvas->MarkLayoutDirty();
 }
 
 void UiRect::SetAnchorMin(Vector2 anchor) {
@@ -84,6 +91,7 @@ void UiRect::SetAnchoredPosition(Vector2 position) {
   const Vector3& p = t.LocalPosition();
   t.SetLocalPosition(Vector3(_anchorRef + position, p.z));
   RefreshBelow(Owner());
+  NoteChanged();
 }
 
 void UiRect::Stretch(float left, float top, float right, float bottom) {

@@ -75,6 +75,7 @@ class UiRect final : public Component {
 
  private:
   void Relayout();
+  void NoteChanged();
 
   Vector2 _anchorMin{0.5f, 0.5f};
   Vector2 _anchorMax{0.5f, 0.5f};

@@ -1,9 +1,11 @@
 #include "engine/ui/UiTest.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRaycaster.h"
@@ -34,18 +36,48 @@ bool Matches(const SceneObject& object, const std::vector<std::string_view>& par
   return true;
 }
 
+// The candidates for a control by their own name: objects with a UiRect in creation order, then
+// screen roots (objects with a Canvas) in creation order, the order the first match is taken in.
+// Rebuilt only when a rect or canvas joins or leaves the world or an object is renamed.
+struct Candidate {
+  Component* component;
+  bool needsCanvas;  // a UiRect counts only inside a canvas
+};
+struct ControlIndex {
+  unsigned long long rects = ~0ull;
+  unsigned long long canvases = ~0ull;
+  unsigned long long renames = ~0ull;
+  std::unordered_map<std::string, std::vector<Candidate>> byName;
+};
+StaticField<ControlIndex> g_controls;
+
+const std::vector<Candidate>* CandidatesNamed(World& world, std::string_view name) {
+  ControlIndex& index = *g_controls;
+  const auto rects = world.TypeVersion<UiRect>();
+  const auto canvases = world.TypeVersion<Canvas>();
+  if (rects != index.rects || canvases != index.canvases || world.RenameCount() != index.renames) {
+    index.byName.clear();
+    world.ForEach<UiRect>([&](UiRect& r) { index.byName[r.Owner().Name()].push_back({&r, true}); });
+    world.ForEach<Canvas>([&](Canvas& c) { index.byName[c.Owner().Name()].push_back({&c, false}); });
+    index.rects = rects;
+    index.canvases = canvases;
+    index.renames = world.RenameCount();
+  }
+  auto it = index.byName.find(std::string(name));
+  return it == index.byName.end() ? nullptr : &it->second;
+}
+
 }  // namespace
 
 SceneObject* FindControl(World& world, std::string_view path) {
   const auto parts = Split(path);
-  // UiRects in creation order; plain objects with a Canvas (screen roots) come along too.
-  for (UiRect* rect : world.FindAll<UiRect>()) {
-    SceneObject& o = rect->Owner();
-    if (!o.IsDestroyed() && o.ActiveInHierarchy() && CanvasOf(o) && Matches(o, parts)) return &o;
-  }
-  for (Canvas* canvas : world.FindAll<Canvas>()) {
-    SceneObject& o = canvas->Owner();
-    if (!o.IsDestroyed() && o.ActiveInHierarchy() && Matches(o, parts)) return &o;
+  const std::vector<Candidate>* candidates = CandidatesNamed(world, parts.back());
+  if (!candidates) return nullptr;
+  for (const Candidate& candidate : *candidates) {
+    if (candidate.component->IsDestroyed()) continue;
+    SceneObject& o = candidate.component->Owner();
+    if (!o.IsDestroyed() && o.ActiveInHierarchy() && (!candidate.needsCanvas || CanvasOf(o)) && Matches(o, parts))
+      return &o;
   }
   return nullptr;
 }

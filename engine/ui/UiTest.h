@@ -1,6 +1,8 @@
 // Finding UI controls by name for scripted input and tests. A control is named "Parent/Control":
 // its parent's object name, "/", its own (longer paths name more ancestors). The first active
-// match wins, in creation order, which is the order the screens were mounted or created.
+// match wins, in creation order, which is the order the screens were mounted or created. Lookups
+// go through an index of the candidates by their own name, rebuilt only when a rect or a canvas
+// joins or leaves the world or an object is renamed.
 //
 // The program's scripted taps resolve their controls with TapPoint:
 //   PointerScriptPlayer::SetControlResolver([&world](const std::string& c) { return UiTest::TapPoint(world, c); });

@@ -1,6 +1,7 @@
 #include "engine/ui/UiWalk.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -26,18 +27,23 @@ class Walker {
 
   void Walk(SceneObject& object, GroupState inherited, bool layerRoot) {
     if (!object.ActiveSelf()) return;
-    if (!layerRoot)
-      for (const Canvas* c : object.GetComponents<Canvas>())
-        if (!c->Enabled() || c->overrideSorting) return;  // hidden, or drawn as its own layer
+    // One pass over the object's components (in their order) sorts out what the walk needs.
+    std::vector<Graphic*>& graphics = GraphicsAt(_level);
+    graphics.clear();
+    const Mask* mask = nullptr;
+    for (const auto& component : object.Components()) {
+      Component* c = component.get();
+      if (c->IsDestroyed()) continue;
+      if (const Canvas* canvas = Engine::Detail::ComponentAs<Canvas>(c)) {
+        if (!layerRoot && (!canvas->Enabled() || canvas->overrideSorting)) return;  // hidden, or its own layer
+      } else if (const Mask* m = Engine::Detail::ComponentAs<Mask>(c)) {
+        if (m->IsActiveAndEnabled()) mask = m;
+      } else if (auto* g = Engine::Detail::ComponentAs<Graphic>(c)) {
+        if (g->IsActiveAndEnabled()) graphics.push_back(g);
+      }
+    }
     const GroupState group = ApplyGroups(object, inherited);
     const WalkContext context{group, _masks, _sortOrder};
-
-    std::vector<Graphic*> graphics;
-    for (Graphic* g : object.GetComponents<Graphic>())
-      if (g->IsActiveAndEnabled()) graphics.push_back(g);
-    const Mask* mask = nullptr;
-    for (const Mask* m : object.GetComponents<Mask>())
-      if (m->IsActiveAndEnabled()) mask = m;
 
     // Mask: its shape first (outside itself), then everything on and below it clipped by it.
     Graphic* shape = nullptr;
@@ -57,7 +63,9 @@ class Walker {
       if (g != shape) _visitor.VisitGraphic(*g, inner);
     // A copy: a visitor has no business re-parenting, but a stale list must not crash the walk.
     const std::vector<Transform*> children = object.GetTransform().Children();
+    ++_level;
     for (Transform* child : children) Walk(child->Owner(), group, false);
+    --_level;
     if (mask) {
       const MaskFrame frame = _masks.back();
       _masks.pop_back();
@@ -66,9 +74,18 @@ class Walker {
   }
 
  private:
+  // A list per depth of the hierarchy, reused from object to object (a deque: growing it keeps
+  // the lists of the levels above where they are).
+  std::vector<Graphic*>& GraphicsAt(std::size_t level) {
+    if (_graphics.size() <= level) _graphics.resize(level + 1);
+    return _graphics[level];
+  }
+
   UiVisitor& _visitor;
   int _sortOrder;
   std::vector<MaskFrame> _masks;
+  std::deque<std::vector<Graphic*>> _graphics;
+  std::size_t _level = 0;
 };
 
 }  // namespace

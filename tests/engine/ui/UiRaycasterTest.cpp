@@ -11,6 +11,7 @@
 #include "engine/ui/CutoutMaskImage.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/UiTest.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace Engine::UI {
@@ -144,6 +145,70 @@ TEST(UiRaycaster, MasksClipHitsAndCutoutsInvertTheInnermostMask) {
   blocker.GetTransform().SetParent(&window.GetTransform(), false);
   EXPECT_EQ(HitAt(ui.world, {5, 1915}), &overlay.Owner());
   EXPECT_EQ(HitAt(ui.world, MIDDLE), &blocker.Owner());
+}
+
+// What lies under a pointer that does not move is kept between frames; every way the UI can
+// change under it without anything being added or removed must still be seen at once.
+TEST(UiRaycaster, AnIdlePointerSeesTheUiChangeUnderIt) {
+  struct Case {
+    const char* change;
+    std::function<void(UiWorld&, Image& target, Image& under)> apply;
+    bool targetStillHit;
+  };
+  const Case cases[] = {
+      {"the target moved away", [](UiWorld&, Image& t, Image&) { t.GetTransform().SetLocalPosition({0, 600, 0}); }, false},
+      {"its parent shrunk to nothing", [](UiWorld&, Image& t, Image& u) { u.GetTransform().SetLocalScale({0, 0, 1}); }, false},
+      {"its rect shrunk", [](UiWorld&, Image& t, Image&) { t.Owner().GetComponent<UiRect>()->SetSizeDelta({10, 10}); }, false},
+      {"it stopped being a target", [](UiWorld&, Image& t, Image&) { t.raycastTarget = false; }, false},
+      {"a group stopped blocking", [](UiWorld&, Image& t, Image&) { t.Owner().AddComponent<CanvasGroup>(); }, true},
+      {"the screen changed", [](UiWorld& ui, Image&, Image&) { ui.world.ScreenData().width = 2000; }, false},
+      {"it moved while hidden and was shown again",
+       [](UiWorld& ui, Image& t, Image&) {
+         t.Owner().SetActive(false);
+         ui.world.RunFrame();
+         t.GetTransform().SetLocalPosition({0, 600, 0});
+         ui.world.RunFrame();
+         t.Owner().SetActive(true);
+       },
+       false},
+      {"nothing", [](UiWorld&, Image&, Image&) {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    UiWorld ui;
+    Image& under = ui.Centered("Under", nullptr, {800, 800});
+    Image& target = ui.Centered("Target", &under.GetTransform(), {200, 200});
+    // Off the target's centre, so that a smaller target misses it.
+    const Vector2 pointer = MIDDLE + Vector2(80, 0);
+    UiTest::MoveTo(ui.world, pointer);
+    ui.world.RunFrame();
+    ASSERT_EQ(ui.events->PointerData().pointerCurrentRaycast.object.Get(), &target.Owner());
+    c.apply(ui, target, under);
+    ui.world.RunFrame();
+    EXPECT_EQ(ui.events->PointerData().pointerCurrentRaycast.object.Get() == &target.Owner(), c.targetStillHit);
+    EXPECT_EQ(HitAt(ui.world, pointer) == &target.Owner(), c.targetStillHit);
+  }
+}
+
+TEST(UiRaycaster, AnIdlePointerSeesGroupsAndCanvasOrderChange) {
+  UiWorld ui;
+  Image& base = ui.Centered("Base", nullptr, {600, 600});
+  Canvas& popups = Canvas::Create(ui.world, "Popups", 10);
+  Image& popup = ui.Centered("Popup", &popups.GetTransform(), {300, 300});
+  CanvasGroup& group = popup.Owner().AddComponent<CanvasGroup>();
+  UiTest::MoveTo(ui.world, MIDDLE);
+  const auto hit = [&] { return ui.events->PointerData().pointerCurrentRaycast.object.Get(); };
+  EXPECT_EQ(hit(), &popup.Owner());
+  group.blocksRaycasts = false;
+  ui.world.RunFrame();
+  EXPECT_EQ(hit(), &base.Owner());
+  group.blocksRaycasts = true;
+  popups.sortOrder = -1;
+  ui.world.RunFrame();
+  EXPECT_EQ(hit(), &base.Owner());
+  popups.sortOrder = 1;
+  ui.world.RunFrame();
+  EXPECT_EQ(hit(), &popup.Owner());
 }
 
 }  // namespace

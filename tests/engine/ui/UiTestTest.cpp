@@ -34,6 +34,30 @@ TEST(UiTest, FindsTheFirstActiveControlInCreationOrder) {
   EXPECT_FALSE(UiTest::ControlCenter(ui.world, "GameOverPanel/Collect").has_value());
 }
 
+TEST(UiTest, FindsControlsAddedRenamedOrMovedSinceTheLastLookUp) {
+  UiWorld ui;
+  UiRect& panel = ui.Element("Shop", nullptr, {0.5f, 0.5f}, {800, 800});
+  EXPECT_EQ(UiTest::FindControl(ui.world, "Shop/Buy"), nullptr);
+  UiRect& buy = ui.Element("Buy", &panel.GetTransform(), {0.5f, 0.5f}, {300, 100});
+  EXPECT_EQ(UiTest::FindControl(ui.world, "Shop/Buy"), &buy.Owner());
+
+  buy.Owner().SetName("Sell");
+  EXPECT_EQ(UiTest::FindControl(ui.world, "Shop/Buy"), nullptr);
+  EXPECT_EQ(UiTest::FindControl(ui.world, "Shop/Sell"), &buy.Owner());
+
+  UiRect& other = ui.Element("Other", nullptr, {0.5f, 0.5f}, {100, 100});
+  buy.GetTransform().SetParent(&other.GetTransform(), false);
+  EXPECT_EQ(UiTest::FindControl(ui.world, "Shop/Sell"), nullptr);
+  EXPECT_EQ(UiTest::FindControl(ui.world, "Other/Sell"), &buy.Owner());
+
+  // Outside every canvas a rect is no control; a screen root is one by its own name.
+  UiRect& loose = UiRect::Create(ui.world, "Loose", nullptr);
+  EXPECT_EQ(UiTest::FindControl(ui.world, "Loose"), nullptr);
+  loose.GetTransform().SetParent(&ui.canvas->GetTransform(), false);
+  EXPECT_EQ(UiTest::FindControl(ui.world, "Canvas/Loose"), &loose.Owner());
+  EXPECT_EQ(UiTest::FindControl(ui.world, "Canvas"), &ui.canvas->Owner());
+}
+
 TEST(UiTest, OffersATapPointOnlyWhileAPressWouldReachTheControl) {
   UiWorld ui;
   Image& body = ui.Centered("Collect", nullptr, {300, 100});

@@ -1,0 +1,41 @@
+// A seeded headless run is a fixed function of its seed and its inputs: three autoplayed levels
+// with upgrades give, to the last figure, the report recorded in data/ (wall time aside). Work
+// meant to make the frame cheaper must leave it as it is; a change meant to change play records
+// it again (the command is below).
+//
+//   ketterfall --headless --levels 3 --buy Earning,Height --seed 7 --data-dir "$(mktemp -d)" --report tests/app/data/levels3-buy-earning-height-seed7.json
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/app/ProgramProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+nlohmann::json ReadReport(const fs::path& file) {
+  std::ifstream in(file);
+  nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+  if (report.is_object()) report.erase("wallSeconds");
+  return report;
+}
+
+TEST(SeededRun, GivesTheRecordedReport) {
+  const fs::path recorded = fs::path(__FILE__).parent_path() / "data" / "levels3-buy-earning-height-seed7.json";
+  const fs::path dir = App::Testing::FreshFolder("seeded-run");
+  const auto run = App::Testing::RunProgram({"--headless", "--log-level", "error", "--levels", "3", "--buy",
+                                             "Earning,Height", "--seed", "7", "--data-dir", (dir / "data").string(),
+                                             "--report", (dir / "report.json").string()},
+                                            dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json expected = ReadReport(recorded);
+  ASSERT_TRUE(expected.is_object()) << "no recorded report at " << recorded;
+  const nlohmann::json actual = ReadReport(dir / "report.json");
+  EXPECT_EQ(actual, expected) << "differences: " << nlohmann::json::diff(expected, actual).dump(1);
+  fs::remove_all(dir);
+}
+
+}  // namespace
