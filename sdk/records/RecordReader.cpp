@@ -27,7 +27,7 @@ std::vector<std::string> CallsOfLastRun(const std::filesystem::path& dataDir, co
     const std::string call = line.value("call", "");
     if (call == "run_started")
       calls.clear();
-    else
+    else if (call != "run_continued")
       calls.push_back(call);
   }
   return calls;

@@ -14,7 +14,7 @@ namespace Sdk::Records {
 std::filesystem::path RecordFile(const std::filesystem::path& dataDir, const std::string& service);
 // Every whole line of the record (the rolled-over file first), parsed.
 std::vector<nlohmann::ordered_json> ReadRecord(const std::filesystem::path& dataDir, const std::string& service);
-// The "call" of each line of the last run in the record, its "run_started" line left out.
+// The "call" of each line of the last run in the record, its "run_started" and "run_continued" lines left out.
 std::vector<std::string> CallsOfLastRun(const std::filesystem::path& dataDir, const std::string& service);
 
 }  // namespace Sdk::Records

@@ -22,7 +22,8 @@ int LastRun(const std::filesystem::path& file) {
   int last = 0;
   for (std::string line; std::getline(in, line);) {
     auto object = nlohmann::json::parse(line, nullptr, false);
-    if (!object.is_object() || object.value("call", "") != "run_started") continue;
+    const std::string call = object.is_object() ? object.value("call", "") : "";
+    if (call != "run_started" && call != "run_continued") continue;
     auto run = object.find("run");
     if (run != object.end() && run->is_number_integer()) last = std::max(last, run->get<int>());
   }
@@ -93,6 +94,7 @@ void RecordWriter::Write(double t, std::string_view call, const nlohmann::ordere
   if (!_path) return;  // nowhere to write: keep nothing either
   nlohmann::ordered_json line;
   line["t"] = std::round(t * 1000.0) / 1000.0;
+  _lastT = line["t"].get<double>();
   line["call"] = call;
   for (const auto& [key, value] : fields.items()) line[key] = value;
   _pending.push_back(FormatRecordLine(line));
@@ -114,6 +116,9 @@ void RecordWriter::RollOver() {
   if (ec) Engine::Log::Error("Records: cannot roll " + _path->string() + " over: " + ec.message());
   _fd = ::open(_path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   _size = ec ? std::filesystem::file_size(*_path, ec) : 0;
+  // The new file says whose run it goes on with, so the number survives however many times one
+  // long run rolls over.
+  if (_fd >= 0 && !ec) AppendLine(FormatRecordLine({{"t", _lastT}, {"call", "run_continued"}, {"run", _run}}));
 }
 
 void RecordWriter::Flush() {

@@ -2,7 +2,8 @@
 // object a line, in call order, never rewritten. Lines wait until Flush (every frame end and on
 // exit) and are forgotten once written; a file that passes its size moves to <service>.jsonl.1
 // so a long session stays bounded on disk. Each run on a folder starts with a numbered
-// "run_started" line, and the numbers go on counting across a rollover.
+// "run_started" line, and the numbers go on counting across a rollover (a file begun by a
+// rollover opens with a "run_continued" line carrying the number).
 #pragma once
 
 #include <cstdint>
@@ -51,6 +52,7 @@ class RecordWriter {
   int _fd = -1;
   std::uintmax_t _size = 0;
   int _run = 1;
+  double _lastT = 0;  // of the last line written, for the marker that starts a rolled-over file
 };
 
 // One record line as the files show it: {"t": 1.25, "call": "stop"} (", " and ": " between

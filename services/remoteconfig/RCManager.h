@@ -22,6 +22,7 @@ class RCManager final : public Engine::Component {
   void ArmGraceDelay(double seconds);
   bool HasCompleted() const { return _completed; }
   int FetchCount() const { return _fetches; }
+  const RCClientSetup& Setup() const { return _setup; }
 
  private:
   void Fetch(bool atStartUp);
