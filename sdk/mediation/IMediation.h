@@ -41,6 +41,9 @@ class IMediation {
   virtual bool IsReady(AdFormat format, const std::string& unit) const = 0;
   virtual void Show(AdFormat format, const std::string& unit, const std::string& placement) = 0;
   virtual void Hide(AdFormat format, const std::string& unit) = 0;
+  // The user's consent answer as the SDK keeps it across launches: 0 none yet, 1 granted, 2 refused.
+  virtual int ConsentAnswer() const = 0;
+  virtual void SetConsentAnswer(int answer) = 0;
 };
 
 }  // namespace Sdk::Mediation

@@ -1,5 +1,7 @@
 #include "sdk/mediation/RecordingMediation.h"
 
+#include "engine/prefs/Prefs.h"
+
 namespace Sdk::Mediation {
 
 const char* FormatName(AdFormat format) {
@@ -83,6 +85,15 @@ void RecordingMediation::Show(AdFormat format, const std::string& unit, const st
 
 void RecordingMediation::Hide(AdFormat format, const std::string& unit) {
   Note("hide", {{"format", FormatName(format)}, {"unit", unit}, {"placement", nullptr}});
+}
+
+int RecordingMediation::ConsentAnswer() const {
+  return Engine::Prefs::Bound() ? Engine::Prefs::GetInt(CONSENT_KEY, 0) : 0;
+}
+
+void RecordingMediation::SetConsentAnswer(int answer) {
+  Note("set_consent", {{"answer", answer == 1 ? "granted" : answer == 2 ? "refused" : "none"}});
+  if (Engine::Prefs::Bound()) Engine::Prefs::SetInt(CONSENT_KEY, answer);
 }
 
 }  // namespace Sdk::Mediation

@@ -22,6 +22,9 @@ class RecordingMediation final : public IMediation, public AdapterBase {
   bool IsReady(AdFormat format, const std::string& unit) const override;
   void Show(AdFormat format, const std::string& unit, const std::string& placement) override;
   void Hide(AdFormat format, const std::string& unit) override;
+  int ConsentAnswer() const override;
+  void SetConsentAnswer(int answer) override;
+  static constexpr const char* CONSENT_KEY = "Sdk.Mediation.ConsentAnswer";
 
  private:
   std::string Key(AdFormat format, const std::string& path) const;

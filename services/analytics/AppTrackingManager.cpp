@@ -1,6 +1,7 @@
 #include "services/analytics/AppTrackingManager.h"
 
 #include <chrono>
+#include <ctime>
 
 #include "engine/prefs/Prefs.h"
 #include "sdk/adapters/Adapters.h"
@@ -16,8 +17,12 @@ void AppTrackingManager::Initialize(const AppTrackingManagerConfig& config) {
 void AppTrackingManager::RegisterAppAttribution() {
   BootTrace::Step("AppTrackingManager.RegisterAppAttribution");
   if (!Engine::Prefs::Bound() || Engine::Prefs::HasKey(INSTALL_DATE_KEY)) return;
-  const auto days = std::chrono::duration_cast<std::chrono::days>(std::chrono::system_clock::now().time_since_epoch());
-  Engine::Prefs::SetInt(INSTALL_DATE_KEY, static_cast<int>(days.count()));
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &utc);
+  Engine::Prefs::SetString(INSTALL_DATE_KEY, text);
 }
 
 void AppTrackingManager::TrackUCS(bool canCollect) {

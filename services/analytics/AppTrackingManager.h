@@ -13,10 +13,10 @@ struct AppTrackingManagerConfig {
 
 class AppTrackingManager {
  public:
-  static constexpr const char* INSTALL_DATE_KEY = "OV_InstallDate";
+  static constexpr const char* INSTALL_DATE_KEY = "__OV__INSTALL_DATE_KEY__";
 
   void Initialize(const AppTrackingManagerConfig& config);
-  // Stores the install date (days since the epoch, UTC) when none is stored.
+  // Stores the install date when none is stored: the UTC time as "MM/dd/yyyy HH:mm:ss".
   void RegisterAppAttribution();
   void TrackUCS(bool canCollect);
   bool CanCollect() const { return _canCollect; }

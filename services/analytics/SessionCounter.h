@@ -1,5 +1,6 @@
 // Sessions: a session starts at launch and again after a pause of at least 60 s of real time.
-// Smallest body until user properties are built: counts sessions and days of use in the store.
+// Smallest body until user properties are built: counts sessions in the store; the day count
+// is not kept yet.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -9,9 +10,7 @@ namespace Tarnwick::Ostravane::Production {
 
 class SessionCounter {
  public:
-  static constexpr const char* SESSION_COUNT_KEY = "OV_SessionCount";
-  static constexpr const char* DAY_COUNT_KEY = "OV_DayCount";
-  static constexpr const char* LAST_DAY_KEY = "OV_LastDay";
+  static constexpr const char* SESSION_COUNT_KEY = "AppSessionCount";
   static constexpr double NEW_SESSION_PAUSE_SECONDS = 60.0;
 
   static void DayCountCalculation();
@@ -21,6 +20,8 @@ class SessionCounter {
   static inline Engine::StaticEvent<> OnSessionCountChanged{};
 
  private:
+  static void NewSession();
+  static inline Engine::StaticField<bool> _started{false};
   static inline Engine::StaticField<double> _pausedAt{-1.0};
 };
 

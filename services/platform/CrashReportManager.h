@@ -1,7 +1,7 @@
-// Crash reports: starts the crash-report SDK. Smallest body until crash reports are built.
+// Crash reports. Its start-up step has nothing to do: the crash-report SDK comes up with the
+// analytics backend's shared initialisation. Smallest body until crash reports are built.
 #pragma once
 
-#include "sdk/adapters/Adapters.h"
 #include "services/hub/BootTrace.h"
 
 namespace Tarnwick::Ostravane::Production {
@@ -10,7 +10,6 @@ class CrashReportManager {
  public:
   void Initialize() {
     BootTrace::Step("CrashReportManager.Initialize");
-    Sdk::Adapters::Current().crashReports.Initialize();
   }
 };
 

@@ -1,14 +1,16 @@
 #include "services/platform/GDPRManager.h"
 
-#include "engine/prefs/Prefs.h"
 #include "sdk/adapters/Adapters.h"
 #include "services/hub/BootTrace.h"
 
 namespace Tarnwick::Ostravane::Production {
 
 Consent::Status GDPRManager::CurrentStatus() const {
-  if (!Engine::Prefs::Bound()) return Consent::Status::Unknown;
-  return static_cast<Consent::Status>(Engine::Prefs::GetInt(STATUS_KEY, 0));
+  switch (Sdk::Adapters::Current().mediation.ConsentAnswer()) {
+    case 1: return Consent::Status::Consented;
+    case 2: return Consent::Status::Denied;
+    default: return Consent::Status::Unknown;
+  }
 }
 
 bool GDPRManager::CanCollectPersonalInfo() const {
@@ -24,8 +26,8 @@ void GDPRManager::HandleConsent(std::function<void(Consent::Status)> onComplete)
   Consent::Status status = CurrentStatus();
   if (ShouldShowConsentDialog()) {
     const bool accepts = Sdk::Adapters::Current().Settings().Text("mediation.consentAnswer", "accept") == "accept";
-    status = accepts ? Consent::Status::Consented : Consent::Status::Denied;
-    if (Engine::Prefs::Bound()) Engine::Prefs::SetInt(STATUS_KEY, static_cast<int>(status));
+    Sdk::Adapters::Current().mediation.SetConsentAnswer(accepts ? 1 : 2);
+    status = CurrentStatus();
   }
   if (onComplete) onComplete(status);
 }

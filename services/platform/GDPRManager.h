@@ -1,6 +1,6 @@
-// The consent flow. Smallest body until consent is built: in a consent region an unknown status
-// is answered as the mediation settings say ("consentAnswer": "accept" or anything else for a
-// refusal); the status is kept in the store.
+// The consent flow. Smallest body until consent is built: in a consent region without an answer
+// yet, the mediation SDK's dialog is answered as its settings say ("consentAnswer": "accept", or
+// anything else for a refusal); the SDK keeps the answer.
 #pragma once
 
 #include <functional>
@@ -19,8 +19,6 @@ class IGDPRManager {
 
 class GDPRManager final : public IGDPRManager {
  public:
-  static constexpr const char* STATUS_KEY = "OV_ConsentStatus";
-
   bool CanCollectPersonalInfo() const override;
   bool ShouldShowConsentDialog() const override;
   void HandleConsent(std::function<void(Consent::Status)> onComplete) override;

@@ -18,7 +18,10 @@ bool SocialPlatformManager::IsAuthenticated() const { return Sdk::Adapters::Curr
 
 void SocialPlatformManager::Authenticate() {
   BootTrace::Step("SocialPlatformManager.Authenticate");
-  Sdk::Adapters::Current().games.Authenticate(nullptr);
+  if (IsAuthenticated()) return;
+  Sdk::Adapters::Current().games.Authenticate([this](bool ok) {
+    if (ok) SetIsLoggedin(true);
+  });
 }
 
 }  // namespace Tarnwick::Ostravane::Production

@@ -5,7 +5,7 @@ namespace Tarnwick::Ostravane::Production {
 
 class SocialPlatformManager {
  public:
-  static constexpr const char* LOGGED_IN_KEY = "OV_SocialLoggedIn";
+  static constexpr const char* LOGGED_IN_KEY = "SocialPlatformLoggedin";
 
   // Whether the player was signed in when the application last paused (kept in the store).
   bool IsLoggedin() const;

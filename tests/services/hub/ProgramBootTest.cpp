@@ -26,7 +26,6 @@ TEST(ProgramBoot, AHeadlessLevelBootsThroughTheServicesAndTheirRecordsShowTheSta
   } expected[] = {
       {"attribution", {"start"}},
       {"gameanalytics", {"initialize", "set_event_submission"}},
-      {"crashreports", {"initialize"}},
       {"facebook", {"initialize", "activate_app"}},
       {"firebase", {"set_analytics_collection", "initialize", "remote_config_fetch", "remote_config_activate"}},
       {"mediation", {"initialize", "callback"}},
