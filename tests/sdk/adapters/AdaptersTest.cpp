@@ -1,16 +1,11 @@
 // The recording adapters behave as the SDKs do toward the service layer: answers on later
 // frames after the latencies of the settings, fills and failures drawn from their own streams,
 // state kept across a relaunch, credentials only as fingerprints, and every call recorded.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +14,7 @@
 #include "sdk/records/RecordReader.h"
 #include "support/FrameLoop.h"
 #include "support/GameTestWorld.h"
+#include "support/LocalHttpServer.h"
 
 namespace Sdk {
 namespace {
@@ -137,46 +133,8 @@ TEST_F(AdaptersTest, RemoteValuesFromAFileStayActivatedAcrossARelaunch) {
   EXPECT_EQ(again.firebase.Value("BannerOn"), nlohmann::json(false)) << "a failed fetch changes nothing";
 }
 
-// One HTTP answer from 127.0.0.1, after a short delay.
-class LocalServer {
- public:
-  explicit LocalServer(std::string body) {
-    _socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length);
-    _port = ntohs(address.sin_port);
-    ::listen(_socket, 1);
-    _thread = std::thread([this, body] {
-      const int client = ::accept(_socket, nullptr, nullptr);
-      if (client < 0) return;
-      char request[2048];
-      (void)::recv(client, request, sizeof request, 0);
-      std::this_thread::sleep_for(std::chrono::milliseconds(60));
-      const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-                                "\r\nConnection: close\r\n\r\n" + body;
-      (void)::send(client, reply.data(), reply.size(), 0);
-      ::close(client);
-    });
-  }
-  ~LocalServer() {
-    ::shutdown(_socket, SHUT_RDWR);
-    ::close(_socket);
-    _thread.join();
-  }
-  int Port() const { return _port; }
-
- private:
-  int _socket = -1;
-  int _port = 0;
-  std::thread _thread;
-};
-
 TEST_F(AdaptersTest, AnHttpAnswerArrivesInTheNextFastFrameAndIsRecordedWithoutItsQueryOrBody) {
-  LocalServer server(R"({"countryCode": "DE"})");
+  Testing::LocalHttpServer server(R"({"countryCode": "DE"})");
   auto& sdk = Configure();
   std::optional<Http::HttpResponse> response;
   const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/json?key=secret123";

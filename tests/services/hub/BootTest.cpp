@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "sdk/adapters/Adapters.h"
 #include "services/analytics/AnalyticManager.h"
+#include "services/analytics/OV_AnalyticsUtility.h"
 #include "services/analytics/SessionCounter.h"
 #include "services/hub/BehaviourStartTracker.h"
 #include "services/hub/BootTrace.h"
@@ -21,6 +22,7 @@
 #include "services/remoteconfig/RCManager.h"
 #include "support/FrameLoop.h"
 #include "support/GameTestWorld.h"
+#include "support/LocalHttpServer.h"
 
 namespace Tarnwick::Ostravane::Production {
 namespace {
@@ -283,6 +285,20 @@ TEST_F(Boot, HubRoutinesWaitForTheirConditionOrForRealTimeWhateverTheTimeScale) 
   for (int i = 0; i < 25; ++i) Frame();
   EXPECT_EQ(afterCondition, 1);
   EXPECT_EQ(afterSeconds, 1) << "real time runs on with the game stopped";
+}
+
+TEST_F(Boot, TheCountryFoundAtStartUpIsSentOnceAsCountryObtained) {
+  Testing::LocalHttpServer lookup(R"({"status": "success", "countryCode": "DE"})");
+  Start({{"ipLookup", {{"services", {"http://127.0.0.1:" + std::to_string(lookup.Port()) + "/json"}}}}});
+  ASSERT_TRUE(RunUntilMainSceneLoaded(30));
+  std::vector<std::string> countries;
+  for (const auto& e : OV_AnalyticsUtility::Recorded())
+    if (e.name == "CountryObtained") {
+      EXPECT_FALSE(e.withProgress);
+      ASSERT_NE(e.parameters.Find("CountryCode"), nullptr);
+      countries.push_back(std::get<std::string>(*e.parameters.Find("CountryCode")));
+    }
+  EXPECT_EQ(countries, std::vector<std::string>{"DE"});
 }
 
 }  // namespace
