@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -113,12 +114,18 @@ void RecordWriter::RollOver() {
   _fd = -1;
   std::error_code ec;
   std::filesystem::rename(*_path, _path->string() + ".1", ec);
-  if (ec) Engine::Log::Error("Records: cannot roll " + _path->string() + " over: " + ec.message());
+  const bool rolled = !ec;
+  if (!rolled) {
+    // Said once: the file then grows on rather than failing the same way at every line.
+    Engine::Log::Error("Records: cannot roll " + _path->string() + " over: " + ec.message());
+    _maxBytes = UINTMAX_MAX;
+  }
   _fd = ::open(_path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  _size = ec ? std::filesystem::file_size(*_path, ec) : 0;
+  if (_fd < 0) return;
+  _size = rolled ? 0 : std::filesystem::file_size(*_path, ec);
   // The new file says whose run it goes on with, so the number survives however many times one
   // long run rolls over.
-  if (_fd >= 0 && !ec) AppendLine(FormatRecordLine({{"t", _lastT}, {"call", "run_continued"}, {"run", _run}}));
+  if (rolled) AppendLine(FormatRecordLine({{"t", _lastT}, {"call", "run_continued"}, {"run", _run}}));
 }
 
 void RecordWriter::Flush() {
