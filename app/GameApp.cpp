@@ -19,7 +19,10 @@
 #include "engine/input/PointerScript.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UiTest.h"
+#include "sdk/adapters/Adapters.h"
+#include "sdk/delivery/MainThreadDelivery.h"
 #include "sdk/haptics/Haptics.h"
+#include "sdk/settings/ServicesSettings.h"
 
 namespace App {
 
@@ -56,6 +59,12 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     }
     scriptSteps = std::move(parsed.steps);
   }
+  auto servicesSettings = Sdk::Settings::LoadServicesSettings(std::optional<std::filesystem::path>(options.dataDir));
+  if (!servicesSettings.Ok()) {
+    err << "ketterfall: " << servicesSettings.error << "\n";
+    return 2;
+  }
+  auto settings = std::make_shared<const Sdk::Settings::ServicesSettings>(std::move(servicesSettings.settings));
 
   // A window, an offscreen picture for --screenshot, or nothing; made before the game so that it
   // outlives it.
@@ -79,7 +88,11 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
   Engine::World& world = runtime->GetWorld();
-  Sdk::Haptics::Haptics::Configure(world, options.dataDir);
+  Sdk::Haptics::Haptics::Configure(world, options.dataDir,
+                                   static_cast<std::uintmax_t>(settings->Number("records.maxBytes", 4194304)));
+  Sdk::Adapters::Configure(world, options.dataDir, settings);
+  // A fast headless clock must not outrun outside work in flight; a window or --realtime keeps wall time.
+  Sdk::Delivery::MainThreadDelivery::Of(world).SetWaitForOutside(headless && !options.realtime);
   front->Attach(world);
 
   Content::RegisterAll(world);

@@ -11,6 +11,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 # cairo draws the balance report's charts (PNG and SVG); only app/balance uses it.
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+# libcurl carries the HTTP adapter's requests; only sdk/http uses it.
+find_package(CURL REQUIRED)
 
 # kf::<name> names one outside library, so the layers link every one of them the same way.
 function(kf_outside name)
@@ -35,3 +37,4 @@ kf_outside(glm glm::glm)
 kf_outside(sdl PkgConfig::SDL2)
 kf_outside(gl PkgConfig::EPOXY)
 kf_outside(cairo PkgConfig::CAIRO)
+kf_outside(curl CURL::libcurl)

@@ -7,8 +7,9 @@ class World;
 
 namespace Content {
 
-// The scene the program starts with.
-inline constexpr const char* FIRST_SCENE = "Main";
+// The scene the program starts with: the service layer boots there and loads the main scene.
+inline constexpr const char* FIRST_SCENE = "Boot";
+inline constexpr const char* BOOT_SCENE = "Boot";
 inline constexpr const char* MAIN_SCENE = "Main";
 
 // Registers scenes with `world` and templates/resources with the asset system (idempotent).

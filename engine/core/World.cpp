@@ -267,6 +267,9 @@ void World::BuildScene(const std::string& name) {
   RunDeferredDestroys();
   _activeSceneId = _nextSceneId++;
   _activeScene = name;
+  // The new scene's fixed steps start in step with its first frame, however long the scenes
+  // before it ran: a seeded game plays the same whatever the boot in front of it took.
+  _time.fixedAccumulator = 0;
   auto builder = _scenes[name];
   Build([&] { builder(*this); });
   SceneLoaded.Raise(name);

@@ -29,10 +29,11 @@ class RecordFlushSystem final : public Engine::System {
 
 }  // namespace
 
-RecordingHaptics& Haptics::Configure(Engine::World& world, std::optional<std::filesystem::path> dataDir) {
+RecordingHaptics& Haptics::Configure(Engine::World& world, std::optional<std::filesystem::path> dataDir,
+                                     std::uintmax_t maxRecordBytes) {
   // What the previous adapter holds goes to its file before a new run may be counted on it.
   if (RecordingHaptics* previous = Recorder()) previous->Flush();
-  auto record = std::make_shared<RecordingHaptics>(std::move(dataDir));
+  auto record = std::make_shared<RecordingHaptics>(std::move(dataDir), maxRecordBytes);
   auto* flush = world.GetSystem<RecordFlushSystem>();
   if (!flush) flush = &world.AddSystem<RecordFlushSystem>();
   flush->Follow(record);

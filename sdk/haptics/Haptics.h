@@ -19,8 +19,9 @@ class Haptics {
  public:
   // Installs the recording adapter for `world`: it writes <dataDir>/services/haptics.jsonl at
   // the end of every frame of that world and when the world goes; without a folder it records
-  // in memory only. Call between frames (at start-up).
-  static RecordingHaptics& Configure(Engine::World& world, std::optional<std::filesystem::path> dataDir);
+  // nothing. Call between frames (at start-up).
+  static RecordingHaptics& Configure(Engine::World& world, std::optional<std::filesystem::path> dataDir,
+                                     std::uintmax_t maxRecordBytes = Records::RecordWriter::DEFAULT_MAX_BYTES);
   // Puts another library in front of the game (the desktop rumble, a test double).
   static void Install(std::shared_ptr<IHaptics> haptics);
   static IHaptics& Current();

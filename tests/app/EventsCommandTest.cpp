@@ -2,11 +2,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "app/EventsCommand.h"
+#include "app/StopSignal.h"
 
 namespace {
 
@@ -25,8 +27,8 @@ class EventsCommand : public ::testing::Test {
                    R"({"t": 9.0, "call": "get", "url": "http://127.0.0.1/y", "status": 404)"});  // torn by a crash
   }
   void TearDown() override { fs::remove_all(dir); }
-  void Write(const std::string& service, const std::vector<std::string>& lines) {
-    std::ofstream out(dir / "services" / (service + ".jsonl"));
+  void Write(const std::string& service, const std::vector<std::string>& lines, const std::string& suffix = ".jsonl") {
+    std::ofstream out(dir / "services" / (service + suffix));
     for (auto& l : lines) out << l << "\n";
   }
   std::vector<std::string> Run(App::EventsQuery query, int expectedStatus = 0) {
@@ -55,6 +57,66 @@ TEST_F(EventsCommand, FiltersByServiceAndText) {
   ASSERT_EQ(preset.size(), 1u);
   EXPECT_EQ(preset[0], "    1.500 haptics preset name=LightImpact");
   Run({{}, std::string("nosuchservice")}, 1);
+}
+
+TEST_F(EventsCommand, ReadsTheRolledOverFileFirstAndKeepsItsRunAcrossTheRollover) {
+  Write("mediation", {R"({"t": 0, "call": "run_started", "run": 3})", R"({"t": 5.0, "call": "hide", "format": "banner"})"},
+        ".jsonl.1");
+  Write("mediation", {R"({"t": 6.0, "call": "run_continued", "run": 3})",
+                      R"({"t": 7.0, "call": "show", "format": "interstitial", "unit": "i1"})",
+                      R"({"t": 0, "call": "run_started", "run": 4})", R"({"t": 0.5, "call": "hide", "format": "banner"})"});
+  const auto lines = Run({{}, std::string("mediation")});
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_NE(lines[1].find("5.000 mediation hide banner"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[3].find("7.000 mediation show interstitial unit=i1"), std::string::npos)
+      << "run 3 goes on in the new file, before run 4: " << lines[3];
+  EXPECT_NE(lines[5].find("0.500 mediation hide banner"), std::string::npos) << lines[5];
+}
+
+TEST_F(EventsCommand, TheServicesCallsReadAsOneShortLineEach) {
+  const struct {
+    const char* service;
+    const char* line;
+    const char* text;
+  } cases[] = {
+      {"firebase", R"({"t": 1, "call": "log_event", "name": "GD_LevelComplete", "params": [["LevelIndex", "long", 3], ["m_x", "double", 0.5]]})",
+       "firebase log_event GD_LevelComplete params={LevelIndex=3, m_x=0.5}"},
+      {"mediation", R"({"t": 1, "call": "callback", "callback": "loaded", "format": "rewarded", "unit": "r1", "adInfo": {"revenue": 0.002}})",
+       "mediation callback loaded rewarded unit=r1 adInfo={revenue=0.002}"},
+      {"attribution", R"({"t": 1, "call": "track_event", "token": "abc1", "callback": [["k", "v"]], "revenue": null})",
+       "attribution track_event abc1 callback={k=v} revenue=-"},
+      {"gameanalytics", R"({"t": 1, "call": "design_event", "event": "Level:1", "value": null})",
+       "gameanalytics design_event Level:1 value=-"},
+      {"facebook", R"({"t": 1, "call": "log_app_event", "name": "fb_level", "valueToSum": 2.5, "params": {"a": "b"}})",
+       "facebook log_app_event fb_level valueToSum=2.5 params={a=b}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.service);
+    EXPECT_EQ(App::FormatRecord(c.service, c.line), std::string("    1.000 ") + c.text);
+  }
+}
+
+TEST_F(EventsCommand, FollowingNoticesARolloverAndMissesNoLineOfEitherFile) {
+  const auto file = dir / "services" / "webview.jsonl";
+  Write("webview", {R"({"t": 0, "call": "run_started", "run": 1})", R"({"t": 1.0, "call": "load", "page": "a"})"});
+  std::ostringstream out, err;
+  App::EventsQuery query;
+  query.dataDir = dir;
+  query.service = "webview";
+  query.follow = true;
+  std::thread follower([&] { App::RunEventsCommand(query, out, err); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The game writes one more line, then its writer rolls the file over and goes on in a new one.
+  { std::ofstream(file, std::ios::app) << R"({"t": 2.0, "call": "load", "page": "b"})" << "\n"; }
+  fs::rename(file, file.string() + ".1");
+  Write("webview", {R"({"t": 2.5, "call": "run_continued", "run": 1})", R"({"t": 3.0, "call": "load", "page": "c"})"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  App::RequestStop();
+  follower.join();
+  const std::string text = out.str();
+  for (const char* page : {"load a", "load b", "load c"}) EXPECT_NE(text.find(page), std::string::npos) << page << " in:\n" << text;
+  EXPECT_LT(text.find("load b"), text.find("load c"));
+  EXPECT_EQ(text.find("load a"), text.rfind("load a")) << "the rolled-over file is not read again from its start";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/ui/VibrationController.h"
 #include "game/ui/Vibrator.h"
 #include "sdk/haptics/Haptics.h"
+#include "sdk/records/RecordReader.h"
 
 namespace {
 
@@ -49,8 +50,10 @@ std::vector<std::string> Calls(const std::vector<std::string>& lines) {
 
 class Haptic : public ::testing::Test {
  protected:
-  // A world with the game's timed-callback host (or without) and the haptics controller.
+  // A world with the game's timed-callback host (or without) and the haptics controller; the
+  // record goes to a fresh folder unless the test names one.
   void Start(std::optional<std::filesystem::path> dataDir = std::nullopt, bool withCoroutines = true) {
+    if (!dataDir) dataDir = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     runtime.reset();  // one world at a time
     runtime = Engine::Runtime::Create(Engine::RuntimeOptions{});
     ASSERT_TRUE(runtime);
@@ -64,12 +67,23 @@ class Haptic : public ::testing::Test {
     const double end = World().TimeData().time + seconds;
     while (World().TimeData().time < end - 1e-9) World().RunFrame();
   }
+  // What the record holds of this run so far (the pending lines written out first).
+  std::vector<nlohmann::ordered_json> RunLines() const {
+    record->Flush();
+    std::vector<nlohmann::ordered_json> lines;
+    for (auto& line : Sdk::Records::ReadRecord(record->RecordPath()->parent_path().parent_path(), "haptics")) {
+      if (line["call"] == "run_started") lines.clear();
+      lines.push_back(std::move(line));
+    }
+    return lines;
+  }
+  std::vector<std::string> RunCalls() const {
+    record->Flush();
+    return Sdk::Records::CallsOfLastRun(record->RecordPath()->parent_path().parent_path(), "haptics");
+  }
   int Presets(const std::string& name) const {
     int n = 0;
-    for (const auto& line : record->Lines()) {
-      auto object = nlohmann::json::parse(line);
-      n += object["call"] == "preset" && object["name"] == name;
-    }
+    for (const auto& object : RunLines()) n += object["call"] == "preset" && object["name"] == name;
     return n;
   }
 
@@ -123,7 +137,7 @@ TEST_F(Haptic, SwitchedOffNothingPlaysAndTheLibraryIsToldNothingButTheSwitch) {
   Vibrator::Failure();
   Vibrator::Haptic(Sdk::Haptics::HapticPreset::Selection);
   EXPECT_EQ(record->PlayedCount(), 0);
-  EXPECT_EQ(Calls(record->Lines()), std::vector<std::string>{"enabled"});
+  EXPECT_EQ(RunCalls(), std::vector<std::string>{"enabled"});
   // No mark was left behind: switched on again, the first light pulse plays.
   Vibrator::SetHapticsActive(true);
   Vibrator::Light(0.1f);
@@ -181,13 +195,16 @@ TEST_F(Haptic, EachRunOnAFolderAppendsItsOwnNumberedRunAndKeepsEarlierLines) {
   EXPECT_EQ(lines[5], R"({"t": 0, "call": "run_started", "run": 3})") << "the new run starts on a line of its own";
 }
 
-TEST_F(Haptic, WithoutADataFolderTheRecordStaysInMemory) {
-  Start();
+TEST_F(Haptic, WithoutADataFolderNothingIsWrittenButWhatPlayedIsStillCounted) {
+  runtime = Engine::Runtime::Create(Engine::RuntimeOptions{});
+  ASSERT_TRUE(runtime);
+  World().CreateObject("VibrationController").AddComponent<VibrationController>();
+  record = &Haptics::Configure(World(), std::nullopt);
   Vibrator::Medium();
   World().RunFrame();
   EXPECT_FALSE(record->RecordPath().has_value());
-  EXPECT_EQ(record->Lines().front(), R"({"t": 0, "call": "run_started", "run": 1})");
-  EXPECT_EQ(Calls(record->Lines()), std::vector<std::string>{"preset"});
+  EXPECT_EQ(record->Run(), 1);
+  EXPECT_EQ(record->PlayedCount(), 1);
 }
 
 TEST_F(Haptic, TheFacadeFindsTheControllerAgainOnceTheCachedOneIsGone) {

@@ -1,0 +1,17 @@
+// The crash-report SDK: initialisation, breadcrumbs, caught exceptions and the user id.
+#pragma once
+
+#include <string>
+
+namespace Sdk::CrashReports {
+
+class ICrashReports {
+ public:
+  virtual ~ICrashReports() = default;
+  virtual void Initialize() = 0;
+  virtual void Log(const std::string& message) = 0;
+  virtual void RecordException(const std::string& text) = 0;
+  virtual void SetUserId(const std::string& id) = 0;
+};
+
+}  // namespace Sdk::CrashReports

@@ -1,0 +1,120 @@
+#include "sdk/firebase/RecordingFirebase.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsStore.h"
+
+namespace Sdk::Firebase {
+
+namespace {
+
+bool IsUrl(const std::string& source) { return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0; }
+
+}  // namespace
+
+RecordingFirebase::RecordingFirebase(const AdapterContext& context, Http::IHttp& http)
+    : AdapterBase("firebase", context), _http(http) {}
+
+void RecordingFirebase::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
+  const bool ok = Settings().Flag("analyticsBackend.initializeSucceeds", true);
+  const DependencyStatus status = ok ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
+  Answer(Settings().Number("analyticsBackend.latencySeconds", 0.0), [this, status, done = std::move(done)] {
+    Note("initialize", {{"status", status == DependencyStatus::Available ? "available" : "unavailable"}});
+    if (done) done(status);
+  });
+}
+
+void RecordingFirebase::LogEvent(const std::string& name, const std::vector<Parameter>& params) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const auto& p : params) {
+    switch (p.type) {
+      case Parameter::Type::String: list.push_back({p.key, "string", p.text}); break;
+      case Parameter::Type::Long: list.push_back({p.key, "long", p.integer}); break;
+      case Parameter::Type::Double: list.push_back({p.key, "double", Records::Tidy(p.number)}); break;
+    }
+  }
+  Note("log_event", {{"name", name}, {"params", list}});
+}
+
+void RecordingFirebase::SetUserProperty(const std::string& name, const std::string& value) {
+  Note("set_user_property", {{"name", name}, {"value", value}});
+}
+
+void RecordingFirebase::SetAnalyticsCollectionEnabled(bool enabled) {
+  Note("set_analytics_collection", {{"enabled", enabled}});
+}
+
+void RecordingFirebase::Fetch(std::function<void(bool ok)> done) {
+  const std::string source = Settings().Text("remoteConfig.source", "");
+  const double latency = Settings().Number("remoteConfig.fetchLatencySeconds", 0.0);
+  if (Settings().Flag("remoteConfig.fetchFails", false)) {
+    Answer(latency, [this, done = std::move(done)] { FetchDone(false, nullptr, done); });
+    return;
+  }
+  if (IsUrl(source)) {
+    _http.Get(source, Settings().Number("remoteConfig.timeoutSeconds", 10.0),
+              [this, done = std::move(done)](const Http::HttpResponse& response) {
+                auto values = nlohmann::json::parse(response.body, nullptr, false);
+                const bool ok = response.error.empty() && response.status == 200 && values.is_object();
+                FetchDone(ok, ok ? values : nlohmann::json(), done);
+              });
+    return;
+  }
+  nlohmann::json values = nlohmann::json::object();
+  bool ok = true;
+  if (!source.empty()) {
+    std::ifstream in(source, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    values = nlohmann::json::parse(text.str(), nullptr, false);
+    ok = in.good() || in.eof();
+    ok = ok && values.is_object();
+  }
+  Answer(latency, [this, ok, values = std::move(values), done = std::move(done)] { FetchDone(ok, values, done); });
+}
+
+void RecordingFirebase::FetchDone(bool ok, nlohmann::json values, std::function<void(bool)> done) {
+  Note("remote_config_fetch", {{"ok", ok}, {"keys", ok ? values.size() : 0}});
+  if (ok) _fetched = std::move(values);
+  if (done) done(ok);
+}
+
+void RecordingFirebase::LoadActivated() const {
+  if (_activeLoaded) return;
+  _activeLoaded = true;
+  if (!Engine::Prefs::Bound()) return;
+  auto stored = nlohmann::json::parse(Engine::Prefs::GetString(ACTIVATED_KEY, "{}"), nullptr, false);
+  if (stored.is_object()) _active = std::move(stored);
+}
+
+void RecordingFirebase::Activate(std::function<void(bool ok)> done) {
+  LoadActivated();
+  const bool changed = _fetched.has_value() && *_fetched != _active;
+  if (_fetched) {
+    _active = std::move(*_fetched);
+    _fetched.reset();
+    if (Engine::Prefs::Bound()) Engine::Prefs::SetString(ACTIVATED_KEY, _active.dump());
+  }
+  Answer(0, [this, changed, done = std::move(done)] {
+    Note("remote_config_activate", {{"ok", changed}});
+    if (done) done(changed);
+  });
+}
+
+std::optional<nlohmann::json> RecordingFirebase::Value(const std::string& key) const {
+  LoadActivated();
+  auto it = _active.find(key);
+  if (it == _active.end()) return std::nullopt;
+  return *it;
+}
+
+std::map<std::string, nlohmann::json> RecordingFirebase::ActiveValues() const {
+  LoadActivated();
+  std::map<std::string, nlohmann::json> out;
+  for (auto it = _active.begin(); it != _active.end(); ++it) out[it.key()] = *it;
+  return out;
+}
+
+}  // namespace Sdk::Firebase

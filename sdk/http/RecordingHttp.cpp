@@ -1,0 +1,83 @@
+#include "sdk/http/RecordingHttp.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+#include "sdk/delivery/MainThreadDelivery.h"
+
+namespace Sdk::Http {
+
+namespace {
+
+std::size_t Collect(char* data, std::size_t size, std::size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+HttpResponse Fetch(const std::string& url, double timeoutSeconds) {
+  HttpResponse response;
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    response.error = "cannot start a request";
+    return response;
+  }
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.001, timeoutSeconds) * 1000));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+  const CURLcode code = curl_easy_perform(curl);
+  if (code == CURLE_OK)
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+  else
+    response.error = curl_easy_strerror(code);
+  curl_easy_cleanup(curl);
+  return response;
+}
+
+}  // namespace
+
+std::string RecordedUrl(const std::string& url) {
+  std::string out = url.substr(0, url.find_first_of("?#"));
+  const auto scheme = out.find("://");
+  if (scheme != std::string::npos) {
+    const auto hostStart = scheme + 3;
+    const auto at = out.find('@', hostStart);
+    if (at != std::string::npos && at < out.find('/', hostStart)) out.erase(hostStart, at + 1 - hostStart);
+  }
+  return out;
+}
+
+void RecordingHttp::Get(const std::string& url, double timeoutSeconds, std::function<void(const HttpResponse&)> done) {
+  static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  auto& delivery = Delivery::MainThreadDelivery::Current();
+  const std::uint64_t token = delivery.BeginOutside();
+  const std::string failure = Settings().Text("http.failure", "");
+  auto finish = [this, url, done = std::move(done)](HttpResponse response, long long ms) {
+    Note("get", {{"url", RecordedUrl(url)}, {"status", response.status}, {"ms", ms},
+                 {"error", response.error.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(response.error)}});
+    if (done) done(response);
+  };
+  std::thread([&delivery, token, url, timeoutSeconds, failure, finish = std::move(finish)]() mutable {
+    const auto start = std::chrono::steady_clock::now();
+    HttpResponse response;
+    if (!curlReady)
+      response.error = "the HTTP library did not start";
+    else if (!failure.empty())
+      response.error = failure;  // a failure asked for by the settings, without touching the network
+    else
+      response = Fetch(url, timeoutSeconds);
+    const long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    delivery.CompleteOutside(token, [finish = std::move(finish), response = std::move(response), ms]() mutable {
+      finish(std::move(response), ms);
+    });
+  }).detach();
+}
+
+}  // namespace Sdk::Http

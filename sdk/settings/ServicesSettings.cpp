@@ -1,0 +1,138 @@
+#include "sdk/settings/ServicesSettings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/ContentData.h"
+
+namespace Sdk::Settings {
+
+namespace {
+
+using nlohmann::json;
+
+// The keys scripts outside the code set; the built-in file must carry every one of them.
+const char* const FIXED_KEYS[] = {
+    "ipLookup.services",        "ipLookup.timeoutSeconds",   "remoteConfig.source",
+    "analyticsBackend.initializeSucceeds", "mediation.consentRegion", "mediation.consentAnswer",
+    "mediation.interstitial.fill", "mediation.rewarded.fill",   "mediation.banner.fill",
+};
+
+const char* TypeName(const json& v) {
+  if (v.is_object()) return "an object";
+  if (v.is_array()) return "an array";
+  if (v.is_string()) return "a string";
+  if (v.is_boolean()) return "true or false";
+  if (v.is_number()) return "a number";
+  return "null";
+}
+
+bool SameKind(const json& a, const json& b) {
+  if (a.is_number() && b.is_number()) return true;
+  if (a.is_null()) return true;  // a built-in null leaves the type open (an optional value)
+  return a.type() == b.type();
+}
+
+bool ReadJson(const std::filesystem::path& file, json* out, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    *error = file.string() + ": cannot be read";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    *out = json::parse(text.str());
+  } catch (const json::parse_error& e) {
+    *error = file.string() + ": does not parse at byte " + std::to_string(e.byte);
+    return false;
+  }
+  if (!out->is_object()) {
+    *error = file.string() + ": (top level): expected an object, got " + TypeName(*out);
+    return false;
+  }
+  return true;
+}
+
+// Merges `over` into `base` key by key; objects merge, everything else replaces.
+bool Merge(json& base, const json& over, const std::string& prefix, const std::filesystem::path& file,
+           std::string* error) {
+  for (auto it = over.begin(); it != over.end(); ++it) {
+    const std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
+    auto existing = base.find(it.key());
+    if (existing == base.end()) {
+      base[it.key()] = *it;
+      continue;
+    }
+    if (!SameKind(*existing, *it)) {
+      *error = file.string() + ": " + key + ": expected " + TypeName(*existing) + ", got " + TypeName(*it);
+      return false;
+    }
+    if (existing->is_object()) {
+      if (!Merge(*existing, *it, key, file, error)) return false;
+    } else {
+      *existing = *it;
+    }
+  }
+  return true;
+}
+
+const json* Find(const json& root, const std::string& path) {
+  const json* node = &root;
+  std::size_t start = 0;
+  while (node) {
+    const std::size_t dot = path.find('.', start);
+    const std::string key = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (!node->is_object()) return nullptr;
+    auto it = node->find(key);
+    if (it == node->end()) return nullptr;
+    node = &*it;
+    if (dot == std::string::npos) return node;
+    start = dot + 1;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+SettingsResult LoadServicesSettings(const std::filesystem::path& builtIn,
+                                    const std::optional<std::filesystem::path>& override) {
+  SettingsResult result;
+  if (!ReadJson(builtIn, &result.settings, &result.error)) return result;
+  for (const char* key : FIXED_KEYS)
+    if (!Find(result.settings, key)) {
+      result.error = builtIn.string() + ": " + key + ": missing";
+      return result;
+    }
+  std::error_code ec;
+  if (!override || !std::filesystem::exists(*override, ec)) return result;
+  json over;
+  if (!ReadJson(*override, &over, &result.error)) return result;
+  if (!Merge(result.settings, over, "", *override, &result.error)) return result;
+  return result;
+}
+
+SettingsResult LoadServicesSettings(const std::optional<std::filesystem::path>& dataDir) {
+  std::optional<std::filesystem::path> override;
+  if (dataDir) override = *dataDir / "services.json";
+  return LoadServicesSettings(Engine::ContentData::ContentDirectory() / "data" / "services.json", override);
+}
+
+const nlohmann::json* ServicesSettings::Node(const std::string& path) const { return Find(_root, path); }
+
+double ServicesSettings::Number(const std::string& path, double fallback) const {
+  const json* node = Node(path);
+  return node && node->is_number() ? node->get<double>() : fallback;
+}
+
+bool ServicesSettings::Flag(const std::string& path, bool fallback) const {
+  const json* node = Node(path);
+  return node && node->is_boolean() ? node->get<bool>() : fallback;
+}
+
+std::string ServicesSettings::Text(const std::string& path, const std::string& fallback) const {
+  const json* node = Node(path);
+  return node && node->is_string() ? node->get<std::string>() : fallback;
+}
+
+}  // namespace Sdk::Settings

@@ -1,0 +1,45 @@
+// The adapters' settings: content/data/services.json (built in) with <data-dir>/services.json
+// merged over it key by key, so a person can make a run fail, lag or fill every ad. A file that
+// does not parse, or a value whose type differs from the built-in one, is refused with one line
+// naming the file and the key.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace Sdk::Settings {
+
+struct SettingsResult {
+  nlohmann::json settings;  // the merged object when `error` is empty
+  std::string error;        // "<file>: <key>: <what is wrong>"
+  bool Ok() const { return error.empty(); }
+};
+
+// Reads `builtIn`, checks that it holds the keys outside scripts rely on, then merges
+// `override` over it when that file exists.
+SettingsResult LoadServicesSettings(const std::filesystem::path& builtIn,
+                                    const std::optional<std::filesystem::path>& override);
+// The built-in file of the content folder and, with a data folder, its services.json.
+SettingsResult LoadServicesSettings(const std::optional<std::filesystem::path>& dataDir);
+
+// Typed reads of a dotted path ("mediation.interstitial.fill"); the loader has checked the
+// types, so a missing key answers the fallback.
+class ServicesSettings {
+ public:
+  ServicesSettings() = default;
+  explicit ServicesSettings(nlohmann::json root) : _root(std::move(root)) {}
+  double Number(const std::string& path, double fallback) const;
+  bool Flag(const std::string& path, bool fallback) const;
+  std::string Text(const std::string& path, const std::string& fallback) const;
+  const nlohmann::json* Node(const std::string& path) const;
+  const nlohmann::json& Root() const { return _root; }
+
+ private:
+  nlohmann::json _root = nlohmann::json::object();
+};
+
+}  // namespace Sdk::Settings

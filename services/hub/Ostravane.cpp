@@ -1,0 +1,258 @@
+#include "services/hub/Ostravane.h"
+
+#include <algorithm>
+
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "sdk/adapters/Adapters.h"
+#include "services/ads/ConversionValuesManager.h"
+#include "services/analytics/AnalyticManager.h"
+#include "services/analytics/FirebaseManager.h"
+#include "services/analytics/InGameAnalyticsProvider.h"
+#include "services/analytics/OV_AnalyticsUtility.h"
+#include "services/analytics/SessionCounter.h"
+#include "services/hub/BootTrace.h"
+#include "services/hub/FCMManager.h"
+#include "services/hub/FirebaseAuthManager.h"
+#include "services/hub/FirestoreManager.h"
+#include "services/hub/NotificationManager.h"
+#include "services/hub/OstravaneLogger.h"
+#include "services/platform/CrashReportManager.h"
+#include "services/platform/DeepLinkManager.h"
+#include "services/platform/GDPRManager.h"
+#include "services/platform/IPLocation.h"
+#include "services/platform/PixelWebView.h"
+#include "services/platform/SocialPlatformManager.h"
+#include "services/remoteconfig/FirebaseRCManager.h"
+#include "services/remoteconfig/RCClientSetup.h"
+#include "services/remoteconfig/RCManager.h"
+
+namespace Tarnwick::Ostravane::Production {
+
+// Made in this order the first time the hub's class is used.
+struct OstravaneManagers {
+  Production::AdManager adManager;
+  Production::AnalyticManager analyticManager;
+  Production::AppTrackingManager appTrackingManager;
+  Production::ConversionValuesManager conversionValuesManager;
+  Production::CrashReportManager crashReportManager;
+  Production::FirestoreManager firestoreManager;
+  Production::FirebaseRCManager firebaseRCManager;
+  Production::FirebaseAuthManager firebaseAuthManager;
+  Production::FCMManager fcmManager;
+  Production::SocialPlatformManager socialPlatformManager;
+  Production::GDPRManager gdprManager;
+  std::unique_ptr<Production::RatingSystem> ratingSystem;
+  std::unique_ptr<Production::DeepLinkManager> deepLinkManager;
+  Production::AdManagerConfig activeAdConfig;
+};
+
+namespace {
+
+Engine::StaticField<Engine::Handle<Ostravane>> instance{};
+Engine::StaticField<bool> initialized{false};
+Engine::StaticField<bool> started{false};
+Engine::StaticField<std::shared_ptr<OstravaneManagers>> managers{};
+
+Engine::Routine AfterCondition(std::function<bool()> condition, std::function<void()> action) {
+  co_await Engine::WaitUntil(condition);
+  if (action) action();
+}
+
+Engine::Routine AfterSecondsRealtime(float seconds, std::function<void()> action) {
+  co_await Engine::WaitRealSeconds(seconds);
+  if (action) action();
+}
+
+// The roots of the scene in creation order: every object without a parent that holds a
+// component or has one below it.
+std::vector<Engine::SceneObject*> RootObjects(Engine::World& world) {
+  std::vector<Engine::SceneObject*> roots;
+  for (auto* component : world.FindAll<Engine::Component>()) {
+    Engine::Transform* t = &component->GetTransform();
+    while (t->Parent()) t = t->Parent();
+    Engine::SceneObject* root = &t->Owner();
+    if (!root->IsDestroyed() && std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+  }
+  std::sort(roots.begin(), roots.end(),
+            [](auto* a, auto* b) { return a->CreationIndex() < b->CreationIndex(); });
+  return roots;
+}
+
+}  // namespace
+
+OstravaneManagers& Ostravane::Managers() {
+  if (!*managers) *managers = std::make_shared<OstravaneManagers>();
+  return **managers;
+}
+
+Ostravane* Ostravane::Instance() {
+  if (Ostravane* hub = instance->Get()) return hub;
+  auto* world = Engine::World::CurrentOrNull();
+  if (!world) return nullptr;
+  for (Engine::SceneObject* root : RootObjects(*world)) {
+    OstravaneLogger::LogError(root->Name());
+    Ostravane* found = root->GetComponentInChildren<Ostravane>(true);
+    *instance = Engine::Handle<Ostravane>(found);
+    OstravaneLogger::LogError(found ? found->Owner().Name() : "null");
+    if (found) return found;
+  }
+  return nullptr;
+}
+
+bool Ostravane::Initialized() { return *initialized; }
+bool Ostravane::Started() { return *started; }
+
+IAdManager& Ostravane::AdManager() { return Managers().adManager; }
+AnalyticManager& Ostravane::AnalyticManager() { return Managers().analyticManager; }
+AppTrackingManager& Ostravane::AppTrackingManager() { return Managers().appTrackingManager; }
+ConversionValuesManager& Ostravane::ConversionValuesManager() { return Managers().conversionValuesManager; }
+CrashReportManager& Ostravane::CrashReportManager() { return Managers().crashReportManager; }
+FirestoreManager& Ostravane::FirestoreManager() { return Managers().firestoreManager; }
+FirebaseRCManager& Ostravane::FirebaseRCManager() { return Managers().firebaseRCManager; }
+FirebaseAuthManager& Ostravane::FirebaseAuthManager() { return Managers().firebaseAuthManager; }
+FCMManager& Ostravane::FCMManager() { return Managers().fcmManager; }
+SocialPlatformManager& Ostravane::SocialPlatformManager() { return Managers().socialPlatformManager; }
+IGDPRManager& Ostravane::GDPRManager() { return Managers().gdprManager; }
+RatingSystem* Ostravane::RatingSystem() { return Managers().ratingSystem.get(); }
+DeepLinkManager* Ostravane::DeepLinkManager() { return Managers().deepLinkManager.get(); }
+const AdManagerConfig& Ostravane::AdManagerConfig() { return Managers().activeAdConfig; }
+
+Engine::RoutineHandle Ostravane::DoAfterCondition(std::function<bool()> condition, std::function<void()> action) {
+  Ostravane* hub = Instance();
+  if (!hub) return {};
+  return hub->StartRoutine(AfterCondition(std::move(condition), std::move(action)));
+}
+
+Engine::RoutineHandle Ostravane::DoAfterSecondsRealtime(float seconds, std::function<void()> action) {
+  Ostravane* hub = Instance();
+  if (!hub) return {};
+  return hub->StartRoutine(AfterSecondsRealtime(seconds, std::move(action)));
+}
+
+void Ostravane::OnCreate() {
+  if (instance->Get() && instance->Get() != this) {
+    Owner().GetWorld().Destroy(Owner());
+    return;
+  }
+  *instance = Engine::Handle<Ostravane>(this);
+  Managers();
+  // The hub's parent is the root that survives; the whole tree goes with it.
+  Owner().DontDestroyOnLoad();
+}
+
+void Ostravane::OnFirstFrame() {
+  if (instance->Get() != this) return;
+  StartRoutine(FirstFrame());
+}
+
+Engine::Routine Ostravane::FirstFrame() {
+  *started = true;
+  auto isInitialized = [] { return *initialized; };
+  co_await Engine::WaitUntil(isInitialized);
+  SessionCounter::Start();
+  _startUpSessionChange = false;
+}
+
+void Ostravane::InitializeAppTrackingManager() {
+  AppTrackingManager().Initialize(AppTrackingManagerConfig);
+}
+
+void Ostravane::InitializeAnalytics() {
+  AnalyticManager().Initialize();
+  AnalyticManager().EnableAnalytics();
+  CrashReportManager().Initialize();
+  FirebaseAuthManager().Initialize();
+  FirestoreManager().Initialize();
+  NotificationManager::Initialize();
+  FCMManager().Initialize();
+}
+
+void Ostravane::InitializePixel() {
+  if (_pixelWebView) _pixelWebView->Initialize();
+}
+
+void Ostravane::Initialize() {
+  BootTrace::Step("Ostravane.Initialize");
+  auto& m = Managers();
+  InGameAnalyticsProvider::Initialize();
+  Owner().SetName("Ostravane");
+  m.activeAdConfig = AndroidAdManagerConfig;  // this platform's configuration
+  m.conversionValuesManager.Initialize();
+  m.ratingSystem = std::make_unique<Production::RatingSystem>(RatingSystemConfig);
+  _sdkInitialized = Production::AdManager::SdkInitialized.Subscribe(
+      [this](const Sdk::Mediation::SdkConfiguration& config) {
+        Managers().gdprManager.SetConsentRegion(config.consentRegion);
+        OnSdkInitialized();
+      });
+  m.adManager.Initialize(m.activeAdConfig);
+  SessionCounter::DayCountCalculation();
+  _sessionChanged = SessionCounter::OnSessionCountChanged.Subscribe([this] { OnSessionCountChanged(); });
+  m.deepLinkManager = std::make_unique<Production::DeepLinkManager>();
+  if (m.socialPlatformManager.IsLoggedin()) m.socialPlatformManager.Authenticate();
+  _locationObtained = IPLocation::LocationObtained.Subscribe([this] { OnLocationObtained(); });
+  if (IPLocation::Data().status == LocationStatus::Obtained) OnLocationObtained();
+  *initialized = true;
+}
+
+void Ostravane::InitializeRemoteConfig() {
+  BootTrace::Step("Ostravane.InitializeRemoteConfig");
+  FirebaseManager::Initialize();
+  FirebaseRCManager().Initialize();
+  // The start-up waits for remote values no longer than the grace delay, even when the
+  // analytics backend never initialises and the bridge never comes up.
+  if (_rCManager)
+    _rCManager->ArmGraceDelay(Sdk::Adapters::Current().Settings().Number("remoteConfig.graceDelaySeconds", 2.0));
+  _rcBridgeReady = FirebaseRCManager::Initialized.Subscribe([this] {
+    RCClientSetup clientSetup;
+    clientSetup.buildNumber = EditorRetrievedDataAsset().BuildNumber();
+    if (_rCManager) _rCManager->Initialize(clientSetup);
+  });
+}
+
+void Ostravane::OnSdkInitialized() {
+  auto& gdpr = Managers().gdprManager;
+  _consentBefore = gdpr.CanCollectPersonalInfo()     ? Consent::Status::Consented
+                   : gdpr.ShouldShowConsentDialog() ? Consent::Status::Unknown
+                                                    : Consent::Status::Denied;
+  gdpr.HandleConsent([this](Consent::Status status) {
+    const bool canCollect = status == Consent::Status::Unknown || Managers().gdprManager.CanCollectPersonalInfo();
+    AppTrackingManager().TrackUCS(canCollect);
+    AnalyticManager().SetConsentStatus(canCollect);
+  });
+}
+
+void Ostravane::OnSessionCountChanged() {
+  if (_startUpSessionChange) return;
+  if (_rCManager) _rCManager->InGameFetch();
+}
+
+void Ostravane::OnLocationObtained() {
+  IPLocation::LocationObtained.Unsubscribe(_locationObtained);
+  _locationObtained = Engine::NO_SUBSCRIPTION;
+  OV_AnalyticsUtility::SendEventWithParameters("CountryObtained", {{"CountryCode", IPLocation::Data().countryCode}},
+                                               false);
+}
+
+void Ostravane::OnPause(bool paused) {
+  if (instance->Get() != this) return;
+  try {
+    auto& social = Managers().socialPlatformManager;
+    if (paused) social.SetIsLoggedin(social.IsAuthenticated());
+    SessionCounter::OnApplicationPause(paused);
+    AnalyticManager().OnApplicationPause(paused);
+    ApplicationPauseStatusChanged.Raise(paused);
+  } catch (const std::exception& e) {
+    OstravaneLogger::LogException("Ostravane", "OnApplicationPause", e);
+  }
+}
+
+void Ostravane::OnDestroy() {
+  Production::AdManager::SdkInitialized.Unsubscribe(_sdkInitialized);
+  SessionCounter::OnSessionCountChanged.Unsubscribe(_sessionChanged);
+  IPLocation::LocationObtained.Unsubscribe(_locationObtained);
+  FirebaseRCManager::Initialized.Unsubscribe(_rcBridgeReady);
+}
+
+}  // namespace Tarnwick::Ostravane::Production

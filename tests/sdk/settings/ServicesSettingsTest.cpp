@@ -1,0 +1,95 @@
+// The adapters' settings: the built-in file with the data folder's merged over it key by key,
+// and the one-line refusals of a file that does not parse or a value of the wrong type.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "sdk/settings/ServicesSettings.h"
+
+namespace Sdk::Settings {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ServicesSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("kf-settings-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Write("builtin.json", R"({
+      "ipLookup": {"services": [], "timeoutSeconds": 5},
+      "remoteConfig": {"source": ""},
+      "analyticsBackend": {"initializeSucceeds": true, "latencySeconds": 0.0},
+      "mediation": {"consentRegion": false, "consentAnswer": "accept",
+                    "interstitial": {"fill": 1.0, "loadLatencySeconds": 0.5}, "rewarded": {"fill": 1.0},
+                    "banner": {"fill": 1.0}}
+    })");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return dir / name;
+  }
+  SettingsResult Load(const std::string& override) {
+    return LoadServicesSettings(dir / "builtin.json", Write("services.json", override));
+  }
+  fs::path dir;
+};
+
+TEST_F(ServicesSettingsTest, AnOverrideReplacesOnlyTheKeysItNames) {
+  auto result = Load(R"({"mediation": {"interstitial": {"fill": 0}}, "ipLookup": {"services": ["http://127.0.0.1:1/"]},
+                         "extra": {"on": true}})");
+  ASSERT_TRUE(result.Ok()) << result.error;
+  ServicesSettings s(result.settings);
+  EXPECT_EQ(s.Number("mediation.interstitial.fill", -1), 0.0);
+  EXPECT_EQ(s.Number("mediation.interstitial.loadLatencySeconds", -1), 0.5) << "siblings stay";
+  EXPECT_EQ(s.Number("mediation.rewarded.fill", -1), 1.0);
+  EXPECT_EQ(s.Node("ipLookup.services")->size(), 1u);
+  EXPECT_EQ(s.Number("ipLookup.timeoutSeconds", -1), 5.0);
+  EXPECT_TRUE(s.Flag("extra.on", false)) << "keys the built-in file lacks are taken as given";
+}
+
+TEST_F(ServicesSettingsTest, AWrongTypeIsRefusedNamingTheFileAndTheKey) {
+  const struct {
+    const char* override;
+    const char* key;
+  } cases[] = {
+      {R"({"mediation": {"interstitial": {"fill": "full"}}})", "mediation.interstitial.fill"},
+      {R"({"analyticsBackend": {"initializeSucceeds": 1}})", "analyticsBackend.initializeSucceeds"},
+      {R"({"ipLookup": {"services": "http://x"}})", "ipLookup.services"},
+      {R"({"mediation": 3})", "mediation"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.override);
+    auto result = Load(c.override);
+    ASSERT_FALSE(result.Ok());
+    EXPECT_NE(result.error.find((dir / "services.json").string()), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find(std::string(": ") + c.key + ":"), std::string::npos) << result.error;
+    EXPECT_EQ(result.error.find('\n'), std::string::npos) << "one line";
+  }
+}
+
+TEST_F(ServicesSettingsTest, AFileThatDoesNotParseIsRefusedAndAMissingOverrideIsFine) {
+  auto broken = Load(R"({"mediation": {)");
+  ASSERT_FALSE(broken.Ok());
+  EXPECT_NE(broken.error.find("services.json: does not parse"), std::string::npos) << broken.error;
+
+  auto none = LoadServicesSettings(dir / "builtin.json", dir / "absent.json");
+  EXPECT_TRUE(none.Ok()) << none.error;
+}
+
+TEST_F(ServicesSettingsTest, TheBuiltInFileMustHoldTheFixedKeys) {
+  auto result = LoadServicesSettings(Write("thin.json", R"({"ipLookup": {"services": []}})"), std::nullopt);
+  ASSERT_FALSE(result.Ok());
+  EXPECT_NE(result.error.find("ipLookup.timeoutSeconds: missing"), std::string::npos) << result.error;
+  // The game's own file has them all.
+  auto shipped = LoadServicesSettings(std::optional<fs::path>());
+  EXPECT_TRUE(shipped.Ok()) << shipped.error;
+}
+
+}  // namespace
+}  // namespace Sdk::Settings
