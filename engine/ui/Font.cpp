@@ -23,8 +23,17 @@ const Font& Font::Get(FontStyle style) {
 }
 
 Font::Font(const std::string& path) : _path(path), _data(std::make_unique<Data>()) {
-  std::ifstream in(path, std::ios::binary);
-  if (in) _data->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // One read of the whole file: a character iterator over a font of 700 KB costs milliseconds at
+  // every start.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (in) {
+    const std::streamsize size = in.tellg();
+    if (size > 0) {
+      _data->bytes.resize(static_cast<std::size_t>(size));
+      in.seekg(0);
+      if (!in.read(reinterpret_cast<char*>(_data->bytes.data()), size)) _data->bytes.clear();
+    }
+  }
   const int offset = _data->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(_data->bytes.data(), 0);
   _data->loaded = offset >= 0 && stbtt_InitFont(&_data->info, _data->bytes.data(), offset) != 0;
   if (!_data->loaded) Log::Error("UI: the font file '" + path + "' could not be read; text in it is not drawn");
