@@ -17,6 +17,8 @@
 #include "engine/input/PointerScript.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UiTest.h"
+#include "engine/audio/AudioSystem.h"
+#include "sdk/audio/AudioRecord.h"
 #include "sdk/haptics/Haptics.h"
 
 namespace App {
@@ -70,6 +72,9 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   }
   Engine::World& world = runtime->GetWorld();
   Sdk::Haptics::Haptics::Configure(world, options.dataDir);
+  // Sound: a headless run mixes to nowhere (SDL_AUDIODRIVER may point it at a file instead).
+  Sdk::Audio::AudioRecord::Configure(world, options.dataDir);
+  Engine::Audio::AudioSystem::Of(world).OpenDevice({.driver = headless ? "dummy" : ""});
   front->Attach(world);
   InstallStopSignalHandlers();
 

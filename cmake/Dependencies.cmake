@@ -9,6 +9,7 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(DUKTAPE REQUIRED IMPORTED_TARGET duktape)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 
 # Debian's BulletConfig.cmake is broken; wrap pkg-config's answer with SYSTEM includes instead.
 add_library(kf_bullet INTERFACE)
@@ -28,3 +29,7 @@ add_library(kf::deps ALIAS kf_deps)
 add_library(kf_gl INTERFACE)
 target_link_libraries(kf_gl INTERFACE PkgConfig::SDL2 PkgConfig::EPOXY)
 add_library(kf::gl ALIAS kf_gl)
+
+add_library(kf_audio INTERFACE)
+target_link_libraries(kf_audio INTERFACE PkgConfig::SDL2_MIXER PkgConfig::SDL2)
+add_library(kf::audio ALIAS kf_audio)
