@@ -37,7 +37,11 @@ class QuietStderr {
   int _saved;
 };
 
-Sint16 ToS16(float v) { return static_cast<Sint16>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
+// Rounded to nearest; on the hot path of every voice started, so no library rounding call.
+Sint16 ToS16(float v) {
+  const float scaled = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
+  return static_cast<Sint16>(static_cast<int>(scaled + (scaled >= 0.0f ? 0.5f : -0.5f)));
+}
 
 void PutLE(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -167,8 +171,8 @@ bool AudioMixer::PlayEffect(const std::string& name, float volume, float pitch, 
   if (index < 0 || _voices.empty()) return false;
   const Effect& effect = _effects[static_cast<std::size_t>(index)];
   const int channel = PickChannel(index);
-  // After the halt the library no longer reads this channel's samples: they may be rewritten.
-  Mix_HaltChannel(channel);
+  // A channel that has ended, or is halted, is no longer read: its samples may be rewritten.
+  if (Mix_Playing(channel)) Mix_HaltChannel(channel);
   Voice& voice = *_voices[static_cast<std::size_t>(channel)];
 
   // Pitch by resampling (linear), with the gain of an equal-power pan baked in.
@@ -180,15 +184,17 @@ bool AudioMixer::PlayEffect(const std::string& name, float volume, float pitch, 
   const float left = std::cos(angle) * std::numbers::sqrt2_v<float> * gain;
   const float right = std::sin(angle) * std::numbers::sqrt2_v<float> * gain;
   voice.samples.resize(frames * 2);
-  for (std::size_t f = 0; f < frames; ++f) {
-    const double at = static_cast<double>(f) * step;
+  const float* in = effect.samples.data();
+  Sint16* out = voice.samples.data();
+  double at = 0;
+  for (std::size_t f = 0; f < frames; ++f, at += step) {
     const auto i = static_cast<std::size_t>(at);
     const float frac = static_cast<float>(at - static_cast<double>(i));
-    const float a = effect.samples[i];
-    const float b = i + 1 < source ? effect.samples[i + 1] : 0.0f;
+    const float a = in[i];
+    const float b = i + 1 < source ? in[i + 1] : 0.0f;
     const float s = a + (b - a) * frac;
-    voice.samples[f * 2] = ToS16(s * left);
-    voice.samples[f * 2 + 1] = ToS16(s * right);
+    out[f * 2] = ToS16(s * left);
+    out[f * 2 + 1] = ToS16(s * right);
   }
   voice.chunk.allocated = 0;  // ours: the library must not free it
   voice.chunk.abuf = reinterpret_cast<Uint8*>(voice.samples.data());

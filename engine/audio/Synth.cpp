@@ -17,11 +17,15 @@ class Filter {
   Filter(FilterKind kind, float resonance, int sampleRate) : _kind(kind), _k(1.0f / resonance), _rate(sampleRate) {}
   float Process(float in, float cutoff) {
     if (_kind == FilterKind::None) return in;
-    const float fc = std::clamp(cutoff, 10.0f, 0.45f * static_cast<float>(_rate));
-    const float g = std::tan(std::numbers::pi_v<float> * fc / static_cast<float>(_rate));
-    const float a1 = 1.0f / (1.0f + g * (g + _k));
-    const float a2 = g * a1;
-    const float a3 = g * a2;
+    if (cutoff != _cutoff) {  // a fixed cutoff costs its tangent once
+      _cutoff = cutoff;
+      const float fc = std::clamp(cutoff, 10.0f, 0.45f * static_cast<float>(_rate));
+      const float g = std::tan(std::numbers::pi_v<float> * fc / static_cast<float>(_rate));
+      _a1 = 1.0f / (1.0f + g * (g + _k));
+      _a2 = g * _a1;
+      _a3 = g * _a2;
+    }
+    const float a1 = _a1, a2 = _a2, a3 = _a3;
     const float v3 = in - _ic2;
     const float v1 = a1 * _ic1 + a2 * v3;
     const float v2 = _ic2 + a2 * _ic1 + a3 * v3;
@@ -41,6 +45,7 @@ class Filter {
   float _k;
   int _rate;
   float _ic1 = 0, _ic2 = 0;
+  float _cutoff = -1, _a1 = 0, _a2 = 0, _a3 = 0;
 };
 
 class Oscillator {
