@@ -45,7 +45,7 @@ SoundCues SoundCues::Load(const Engine::ContentData& data) {
     std::string error;
     cues.music = Engine::Audio::ParseMusicRecipe(*music, &error);
     if (!cues.music) Engine::Log::Warning("Audio: " + data.Name() + ": " + error + "; the game plays without music");
-    cues.track = data.Text("music.track", "music");
+    if (data.Node("music.track")) cues.track = data.Text("music.track", "music");
     cues.musicTuning.volume = Optional(data, "music.volume", 0.35f, 0.0f, 1.0f);
     cues.musicTuning.fadeInSeconds = Optional(data, "music.fadeInSeconds", 2.0f, 0.0f, 30.0f);
     cues.musicTuning.fadeOutSeconds = Optional(data, "music.fadeOutSeconds", 0.3f, 0.0f, 30.0f);
@@ -54,8 +54,10 @@ SoundCues SoundCues::Load(const Engine::ContentData& data) {
   spin.radiansPerWhoosh = Optional(data, "spin.radiansPerWhoosh", spin.radiansPerWhoosh, 0.5f, 50.0f);
   spin.minSpeed = Optional(data, "spin.minSpeed", spin.minSpeed, 0.0f, 100.0f);
   spin.fullSpeed = Optional(data, "spin.fullSpeed", spin.fullSpeed, spin.minSpeed + 0.01f, 200.0f);
-  if (auto range = data.Numbers("spin.pitch"); range.size() == 2) spin.pitchLow = range[0], spin.pitchHigh = range[1];
-  if (auto range = data.Numbers("spin.volume"); range.size() == 2) spin.volumeLow = range[0], spin.volumeHigh = range[1];
+  if (data.Node("spin.pitch"))
+    if (auto range = data.Numbers("spin.pitch"); range.size() == 2) spin.pitchLow = range[0], spin.pitchHigh = range[1];
+  if (data.Node("spin.volume"))
+    if (auto range = data.Numbers("spin.volume"); range.size() == 2) spin.volumeLow = range[0], spin.volumeHigh = range[1];
   cues.roll = ReadSteps(data, "roll");
   cues.coin = ReadSteps(data, "coin");
   cues.coin.newRunAfterSeconds = Optional(data, "coin.newFlightAfterSeconds", 0.5f, 0.0f, 60.0f);

@@ -93,6 +93,7 @@ TEST_F(GameAudio, AHeadlessLevelSoundsItsEventsInOrderAndItsReplaysCrashAgain) {
   EXPECT_LT(land, coin);
   for (const char* name : {"whoosh", "praise", "bone_hit", "confetti", "panel_open", "tap"})
     EXPECT_GE(First(names, name), 0) << name << " was not heard";
+  for (const std::string& name : names) EXPECT_TRUE(Mixer()->HasEffect(name)) << name << " has no sound to play";
 
   // The two replays break the stack again and land again.
   EXPECT_EQ(std::count(names.begin(), names.end(), "land"), 3);
