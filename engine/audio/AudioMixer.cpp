@@ -74,6 +74,21 @@ std::vector<std::uint8_t> WavImage(const Sound& sound) {
   return out;
 }
 
+// On the library's mixing thread, over the finished mix: above the knee the level bends towards
+// full scale instead of hitting it, so a loud moment distorts gently rather than clicks.
+void SoftKnee(void*, Uint8* stream, int bytes) {
+  constexpr float KNEE = 0.75f;
+  auto* samples = reinterpret_cast<Sint16*>(stream);
+  const int count = bytes / static_cast<int>(sizeof(Sint16));
+  for (int i = 0; i < count; ++i) {
+    const float x = static_cast<float>(samples[i]) / 32768.0f;
+    const float magnitude = std::fabs(x);
+    if (magnitude <= KNEE) continue;
+    const float bent = KNEE + (1.0f - KNEE) * std::tanh((magnitude - KNEE) / (1.0f - KNEE));
+    samples[i] = ToS16(std::copysign(bent, x));
+  }
+}
+
 }  // namespace
 
 // A channel's voice: the mix the library reads from while it sounds, made at the moment of play
@@ -107,6 +122,7 @@ std::unique_ptr<AudioMixer> AudioMixer::Open(const MixerOptions& options, std::s
   const char* driver = SDL_GetCurrentAudioDriver();
   mixer->_driver = driver ? driver : "";
   mixer->_sampleRate = options.sampleRate;
+  Mix_SetPostMix(SoftKnee, nullptr);
   const int channels = Mix_AllocateChannels(std::max(1, options.voices));
   for (int c = 0; c < channels; ++c) mixer->_voices.push_back(std::make_unique<Voice>());
   return mixer;
@@ -115,6 +131,7 @@ std::unique_ptr<AudioMixer> AudioMixer::Open(const MixerOptions& options, std::s
 AudioMixer::~AudioMixer() {
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
+  Mix_SetPostMix(nullptr, nullptr);
   if (_music) Mix_FreeMusic(_music);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -180,7 +197,7 @@ bool AudioMixer::PlayEffect(const std::string& name, float volume, float pitch, 
   const std::size_t source = effect.samples.size();
   const std::size_t frames = source > 1 ? static_cast<std::size_t>(static_cast<double>(source - 1) / step) + 1 : source;
   const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * std::numbers::pi_v<float> / 4.0f;
-  const float gain = std::clamp(volume, 0.0f, 1.0f);
+  const float gain = std::clamp(volume, 0.0f, 1.0f) * _effectsGain;
   const float left = std::cos(angle) * std::numbers::sqrt2_v<float> * gain;
   const float right = std::sin(angle) * std::numbers::sqrt2_v<float> * gain;
   voice.samples.resize(frames * 2);

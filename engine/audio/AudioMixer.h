@@ -4,6 +4,7 @@
 // own thread and never calls back into ours).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +54,10 @@ class AudioMixer {
   int SoundingVoices() const;
   // Cuts every effect voice at once.
   void StopEffects();
+  // Scales every effect voice started from now on (0..1): the headroom that keeps a crash's
+  // pile of voices from clipping. Whatever still reaches full scale is rounded off softly.
+  void SetEffectsGain(float gain) { _effectsGain = std::clamp(gain, 0.0f, 1.0f); }
+  float EffectsGain() const { return _effectsGain; }
 
   // The looping track (mono or stereo); stops the one playing.
   void SetMusic(const Sound& loop);
@@ -83,6 +88,7 @@ class AudioMixer {
   std::vector<Effect> _effects;
   std::vector<std::unique_ptr<Voice>> _voices;  // one per channel
   std::uint64_t _started = 0;
+  float _effectsGain = 1.0f;
   std::vector<std::uint8_t> _musicWav;  // the library streams the track from here
   _Mix_Music* _music = nullptr;
 };

@@ -61,6 +61,7 @@ void GameAudioController::OnCreate() {
 }
 
 void GameAudioController::LoadSounds(Engine::Audio::AudioMixer& mixer) {
+  mixer.SetEffectsGain(_cues.effectsGain);
   // Rendered once per device: a scene built again finds them there.
   for (const auto& [name, recipe] : _cues.recipes)
     if (!mixer.HasEffect(name)) mixer.AddEffect(name, Engine::Audio::RenderEffect(recipe, mixer.SampleRate()), _cues.Cue(name).maxVoices);

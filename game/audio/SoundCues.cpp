@@ -62,6 +62,7 @@ SoundCues SoundCues::Load(const Engine::ContentData& data) {
   cues.coin = ReadSteps(data, "coin");
   cues.coin.newRunAfterSeconds = Optional(data, "coin.newFlightAfterSeconds", 0.5f, 0.0f, 60.0f);
   cues.groundThudVolume = Optional(data, "groundThudVolume", cues.groundThudVolume, 0.0f, 1.0f);
+  cues.effectsGain = Optional(data, "effectsGain", cues.effectsGain, 0.0f, 1.0f);
   cues.panWidth = Optional(data, "panWidth", cues.panWidth, 0.0f, 1.0f);
   cues.breakRepeatSeconds = Optional(data, "breakRepeatSeconds", cues.breakRepeatSeconds, 0.0f, 5.0f);
   return cues;

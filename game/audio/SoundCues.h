@@ -57,6 +57,8 @@ struct SoundCues {
   // within this many game seconds is the same crash.
   float breakRepeatSeconds = 0.25f;
   float panWidth = 0.7f;
+  // Every effect's share of full scale in the mix (the record keeps the game's own volumes).
+  float effectsGain = 0.45f;
 
   static SoundCues Load(const Engine::ContentData& data);
   // The tuning of `name`; an effect with no entry plays at full volume, unvaried.
