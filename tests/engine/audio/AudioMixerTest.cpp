@@ -2,7 +2,13 @@
 // cut of the oldest voice when every channel is busy, music states, and a device that cannot open.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
@@ -84,6 +90,32 @@ TEST(AudioMixer, MusicPlaysPausesResumesFadesAndStops) {
   mixer->PauseMusic();
   mixer->StopMusic(2.0);
   EXPECT_EQ(mixer->Music(), MusicState::Stopped) << "a paused track has nothing to fade";
+}
+
+TEST(AudioMixer, APileOfLoudVoicesBendsBelowFullScaleInsteadOfClipping) {
+  const auto raw = std::filesystem::temp_directory_path() / ("kf-mix-" + std::to_string(::getpid()) + ".raw");
+  ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  {
+    MixerOptions options;
+    options.driver = "disk";
+    std::string error;
+    auto mixer = AudioMixer::Open(options, &error);
+    ASSERT_TRUE(mixer) << error;
+    Sound loud = Tone();
+    for (float& s : loud.samples) s *= 4.5f;  // 0.9 of full scale
+    mixer->AddEffect("loud", loud, 8);
+    for (int i = 0; i < 8; ++i) mixer->PlayEffect("loud", 1.0f, 1.0f, 0.0f);
+    // The file output writes at the pace of a sound card.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  ::unsetenv("SDL_DISKAUDIOFILE");
+  std::ifstream in(raw, std::ios::binary);
+  int peak = 0;
+  std::int16_t s = 0;
+  while (in.read(reinterpret_cast<char*>(&s), sizeof s)) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  std::filesystem::remove(raw);
+  EXPECT_GT(peak, 24000) << "eight voices at 0.9 are loud";
+  EXPECT_LT(peak, 32000) << "and still kept off full scale";
 }
 
 TEST(AudioMixer, OneMixerAtATime) {
