@@ -19,7 +19,9 @@
 #include "engine/input/PointerScript.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UiTest.h"
+#include "engine/audio/AudioSystem.h"
 #include "sdk/adapters/Adapters.h"
+#include "sdk/audio/AudioRecord.h"
 #include "sdk/delivery/MainThreadDelivery.h"
 #include "sdk/haptics/Haptics.h"
 #include "sdk/settings/ServicesSettings.h"
@@ -93,6 +95,9 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   Sdk::Adapters::Configure(world, options.dataDir, settings);
   // A fast headless clock must not outrun outside work in flight; a window or --realtime keeps wall time.
   Sdk::Delivery::MainThreadDelivery::Of(world).SetWaitForOutside(headless && !options.realtime);
+  // Sound: a headless run mixes to nowhere (SDL_AUDIODRIVER may point it at a file instead).
+  Sdk::Audio::AudioRecord::Configure(world, options.dataDir);
+  Engine::Audio::AudioSystem::Of(world).OpenDevice({.driver = headless ? "dummy" : ""});
   front->Attach(world);
 
   Content::RegisterAll(world);

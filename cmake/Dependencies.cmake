@@ -13,6 +13,8 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 # libcurl carries the HTTP adapter's requests; only sdk/http uses it.
 find_package(CURL REQUIRED)
+# SDL_mixer plays the sound; only engine/audio uses it.
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 
 # kf::<name> names one outside library, so the layers link every one of them the same way.
 function(kf_outside name)
@@ -38,3 +40,4 @@ kf_outside(sdl PkgConfig::SDL2)
 kf_outside(gl PkgConfig::EPOXY)
 kf_outside(cairo PkgConfig::CAIRO)
 kf_outside(curl CURL::libcurl)
+kf_outside(audio PkgConfig::SDL2_MIXER PkgConfig::SDL2)

@@ -17,6 +17,7 @@ set(KF_PRIVATE_engine_prefs kf::sqlite kf::json kf::fmt)
 set(KF_PRIVATE_engine_input kf::json kf::fmt)
 set(KF_PRIVATE_engine_ui kf::stb)          # the font rasteriser
 set(KF_PRIVATE_engine_render kf::gl kf::sdl kf::stb)
+set(KF_PRIVATE_engine_audio kf::audio)      # the mixer
 set(KF_PRIVATE_sdk_haptics kf::sdl)        # gamepad rumble
 set(KF_PRIVATE_sdk_http kf::curl)          # the HTTP client
 set(KF_PRIVATE_app kf::sdl kf::stb kf::cairo)

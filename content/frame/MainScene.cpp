@@ -6,6 +6,7 @@
 #include "content/levels/DrillLevelAsset.h"
 #include "content/ui/panels/PanelScreens.h"
 #include "engine/core/World.h"
+#include "game/audio/GameAudioController.h"
 #include "game/economy/UpgradeController.h"
 #include "game/frame/CoroutineController.h"
 #include "game/frame/GameController.h"
@@ -58,6 +59,7 @@ void BuildMainScene(Engine::World& world) {
   world.CreateObject("VibrationController").AddComponent<Controllers::VibrationController>();
   world.CreateObject("Tutorials").AddComponent<Utilities::Tutorials::TutorialController>();
   world.CreateObject("Confetti").AddComponent<Behaviours::ConfettiBehaviour>();
+  world.CreateObject("Audio").AddComponent<Audio::GameAudioController>();
   auto& scenes = world.CreateObject("SceneController").AddComponent<Controllers::SceneController>();
   scenes._levelList = LevelList();
   world.CreateObject("GameController").AddComponent<Controllers::GameController>();

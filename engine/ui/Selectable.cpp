@@ -36,7 +36,9 @@ void Selectable::OnPointerDown(const PointerEventData& data) {
 void Selectable::OnPointerUp(const PointerEventData& data) { Release(); }
 
 void Selectable::OnPointerClick(const PointerEventData& data) {
-  if (IsInteractable()) OnClicked();
+  if (!IsInteractable()) return;
+  Clicked.Raise(*this);
+  OnClicked();
 }
 
 void Selectable::OnDisable() { Release(); }

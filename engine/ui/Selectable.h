@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/ui/PointerHandlers.h"
@@ -21,6 +22,9 @@ enum class Transition { None, ColorTint, Scale };
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler,
                    public IPointerClickHandler {
  public:
+  // Every accepted click of any control, raised just before the control acts on it.
+  static inline StaticEvent<Selectable&> Clicked{};
+
   bool interactable = true;
   Transition transition = Transition::ColorTint;
   // Graphic tinted by ColorTint; empty: the first graphic on this object.

@@ -28,6 +28,7 @@ void EncouragementMessageController::DisplayMessage(bool) {
   }
   FadeText();
   MoveText();
+  MessageShown.Raise();
 }
 
 void EncouragementMessageController::FadeText() {

@@ -3,6 +3,7 @@
 // with its colour, so the whole message goes, not just its fill.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
@@ -16,6 +17,8 @@ namespace UI::Controllers {
 class EncouragementMessageController final
     : public Vesk::UIModule::Controllers::UiController<Views::EncouragementMessageView, Models::EncouragementMessageModel> {
  public:
+  // A praise line has started to show.
+  static inline Engine::StaticEvent<> MessageShown{};
   static constexpr const char* CLASS_NAME = "EncouragementMessageController";
   // The stream the line is picked from (seeded with the world).
   static constexpr const char* RANDOM_STREAM = "EncouragementMessage";

@@ -44,6 +44,7 @@ void GameOverPanelView::Bind() {
   if (Engine::UI::Button* collect = _successButton.Get()) collect->interactable = true;
   if (Engine::UI::Label* reward = _rewardAmountText.Get())
     reward->text = std::to_string(panel ? panel->Model().EarnedMoney : 0);
+  Opening.Raise(success);
 }
 
 void GameOverPanelView::Close() {

@@ -3,6 +3,7 @@
 // the panel once the closing animation ends.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -18,6 +19,9 @@ namespace Game::Scripts::UI::Views::Panels {
 
 class GameOverPanelView final : public PanelView<Controllers::GameOverPanelController> {
  public:
+  // The panel has begun to open, with the level's outcome.
+  static inline Engine::StaticEvent<bool> Opening{};
+
   // Authored. The two buttons' clicks are bound when the view is created.
   Engine::Handle<Engine::SceneObject> _successParent;
   Engine::Handle<Engine::SceneObject> _failedParent;

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/frame/Singleton.h"
@@ -11,6 +12,9 @@ namespace Game::Scripts::Behaviours {
 
 class ConfettiBehaviour final : public Singleton<ConfettiBehaviour> {
  public:
+  // The confetti went off.
+  static inline Engine::StaticEvent<> Launched{};
+
   // Authored; a level adds the systems placed around its stack when it is built.
   std::vector<Engine::Handle<Engine::ParticleSystem>> particles;
 
