@@ -95,9 +95,11 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   Sdk::Adapters::Configure(world, options.dataDir, settings);
   // A fast headless clock must not outrun outside work in flight; a window or --realtime keeps wall time.
   Sdk::Delivery::MainThreadDelivery::Of(world).SetWaitForOutside(headless && !options.realtime);
-  // Sound: a headless run mixes to nowhere (SDL_AUDIODRIVER may point it at a file instead).
+  // Sound: a window plays through the sound card. A headless run keeps only the record unless
+  // SDL_AUDIODRIVER names an output (the disk driver writes the mix to a file): making the sounds
+  // costs a fifth of a second at start, as long as three headless levels.
   Sdk::Audio::AudioRecord::Configure(world, options.dataDir);
-  Engine::Audio::AudioSystem::Of(world).OpenDevice({.driver = headless ? "dummy" : ""});
+  if (!headless || std::getenv("SDL_AUDIODRIVER")) Engine::Audio::AudioSystem::Of(world).OpenDevice({});
   front->Attach(world);
 
   Content::RegisterAll(world);
