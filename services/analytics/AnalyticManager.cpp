@@ -61,7 +61,8 @@ void AnalyticManager::EnsureRoutineHost() {
   auto* world = Engine::World::CurrentOrNull();
   if (!world) return;
   Engine::Transform* parent = nullptr;
-  if (auto* hub = Ostravane::Instance()) parent = &hub->Owner().GetTransform();
+  // Looked up quietly: tests and tools run the manager without a hub.
+  if (auto* hub = world->FindFirst<Ostravane>()) parent = &hub->Owner().GetTransform();
   auto& object = world->CreateObject("AnalyticManager", parent);
   if (!parent) object.DontDestroyOnLoad();
   _routineHost = &object.AddComponent<AnalyticRoutineHost>();

@@ -46,7 +46,9 @@ std::optional<Clock::time_point> FromFields(int year, int month, int day, int ho
 Clock::time_point ServiceClock::UtcNow() {
   if (*fixedNow) return **fixedNow;
   if (!base->known) *base = {true, StartUtc(), Realtime()};
-  const auto elapsed = std::chrono::duration<double>(Realtime() - base->realtime);
+  // To the microsecond: the simulated clock sums frame steps in floating point, and 40 s of
+  // them must not read as 39.999999 s.
+  const auto elapsed = std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(Realtime() - base->realtime));
   return base->utc + std::chrono::duration_cast<Clock::duration>(elapsed);
 }
 
