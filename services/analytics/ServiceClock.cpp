@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "sdk/adapters/Adapters.h"
@@ -29,6 +30,9 @@ double Realtime() {
 Clock::time_point StartUtc() {
   const std::string text = Sdk::Adapters::Current().Settings().Text("clock.startUtc", "");
   if (auto parsed = ServiceClock::ParseIsoUtc(text)) return *parsed;
+  if (!text.empty())
+    Engine::Log::Error("services.json: clock.startUtc: \"" + text +
+                       "\" is not a UTC time such as 2026-01-31T23:59:30Z; the service clock starts at the wall clock");
   return Clock::now();
 }
 

@@ -2,6 +2,7 @@
 // in UTC calendar days across months and years.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "sdk/adapters/Adapters.h"
 #include "services/analytics/ServiceClock.h"
@@ -71,6 +72,13 @@ TEST(ServiceClock, AHeadlessDateStartsAtTheSettingsBaseAndAdvancesWithSimulatedT
   SessionCounter::DayCountCalculation();
   EXPECT_EQ(SessionCounter::LastSessionDate(), "02/01/2026 00:00:10");
 
+  Engine::ScopedLogCapture log;
+  world.Relaunch();
+  loaded.settings["clock"]["startUtc"] = "tomorrow";
+  Sdk::Adapters::Configure(world.World(), std::nullopt, std::make_shared<Sdk::Settings::ServicesSettings>(loaded.settings));
+  EXPECT_LT(std::chrono::abs(ServiceClock::UtcNow() - system_clock::now()), std::chrono::minutes(1))
+      << "an unreadable base gives the wall clock";
+  EXPECT_TRUE(log.Sink().Contains("clock.startUtc", Engine::LogSeverity::Error));
   for (const char* bad : {"2026-02-30T00:00:00Z", "2026-01-31 23:59:30", "2026-01-31T23:59:30", ""})
     EXPECT_FALSE(ServiceClock::ParseIsoUtc(bad)) << bad;
   for (const char* bad : {"1/31/2026 23:59:30", "01/31/2026 24:00:00", "01/31/2026 23:59:30 "})
