@@ -43,6 +43,7 @@ class InGameAnalyticsProviderTest : public AnalyticsFixture {
     upgrade.Place({0.5f, 0.5f}, {300, 150});
     upgrade.Owner().AddComponent<Engine::UI::Image>();
     upgrade.Owner().AddComponent<Engine::UI::Button>();
+    button = &upgrade.Owner();
     W().CreateObject("Services").AddComponent<TouchTrackingManager>();
     game = std::make_shared<FakeGame>();
     game->level = 4;
@@ -59,6 +60,7 @@ class InGameAnalyticsProviderTest : public AnalyticsFixture {
   }
 
   std::shared_ptr<FakeGame> game;
+  Engine::SceneObject* button = nullptr;
   const Engine::Vector2 onButton{540, 960}, offButton{540, 200};
 };
 
@@ -86,6 +88,14 @@ TEST_F(InGameAnalyticsProviderTest, TheControlUnderTheFingerNamesTheTriggerAndIs
   Release(W());
   Frames(1);
   EXPECT_EQ(Tracing()["TriggerAction"], "[CachedTrack(Up)]Panel/Upgrade");
+
+  // A control gone before the release (a popup that closes on press) leaves the touch-down's name.
+  PressAt(W(), onButton);
+  W().Destroy(*button);
+  Frames(1);
+  Release(W());
+  Frames(1);
+  EXPECT_EQ(Tracing()["TriggerAction"], "[CachedTrack(Down)]Panel/Upgrade");
 }
 
 TEST_F(InGameAnalyticsProviderTest, TracedSendsKeepTheCallersOwnKeysAndAddOnlyTheMissingOnes) {
