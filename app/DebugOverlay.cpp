@@ -34,10 +34,8 @@ std::string DebugOverlay::ActiveCamera(Engine::World& world) {
 }
 
 std::vector<std::string> DebugOverlay::LastEvents(std::size_t count) {
-  const auto& recorded = Tarnwick::Ostravane::Production::OV_AnalyticsUtility::Recorded();
-  const std::size_t first = recorded.size() > count ? recorded.size() - count : 0;
-  std::vector<std::string> names;
-  for (std::size_t i = first; i < recorded.size(); ++i) names.push_back(recorded[i].name);
+  auto names = Tarnwick::Ostravane::Production::OV_AnalyticsUtility::RecentEventNames();
+  if (names.size() > count) names.erase(names.begin(), names.end() - static_cast<std::ptrdiff_t>(count));
   return names;
 }
 

@@ -3,7 +3,10 @@
 #include "content/Content.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "game/frame/GameProgressHooks.h"
 #include "sdk/adapters/Adapters.h"
+#include "services/analytics/InGameAnalyticsProvider.h"
+#include "services/analytics/TouchTrackingManager.h"
 #include "services/hub/Ostravane.h"
 #include "services/hub/OstravaneInitializer.h"
 #include "services/hub/OstravaneUtilityManager.h"
@@ -26,8 +29,10 @@ AdManagerConfig AdConfig(const Sdk::Settings::ServicesSettings& s, const std::st
 void BuildBootScene(Engine::World& world) {
   // The hub's authored values live with the adapters' settings (content/data/services.json).
   const auto& settings = Sdk::Adapters::Current().Settings();
+  AnalyticBindings::InGameAnalyticsProvider::SetHooks(std::make_shared<Game::Scripts::Controllers::GameProgressHooks>());
   auto& services = world.CreateObject("Services");
   services.AddComponent<OstravaneUtilityManager>();
+  services.AddComponent<TouchTrackingManager>();
   auto& hubObject = world.CreateObject("OstravaneHub", &services.GetTransform());
   auto& hub = hubObject.AddComponent<Ostravane>();
   hub.AndroidAdManagerConfig = AdConfig(settings, "serviceLayer.androidAdManagerConfig");

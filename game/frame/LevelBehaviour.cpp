@@ -35,7 +35,9 @@ void LevelBehaviour::OnFrame() {
   std::string tag;
   if (auto* scenes = SceneController::Instance(); scenes && scenes->CurrentLevelEntry()) tag = scenes->CurrentLevelEntry()->id;
   OV_AnalyticsUtility::SendEventWithParameters(
-      "GD_LevelFirstTouch", {{"LevelIndex", std::int32_t{GameController::CompletedLevelCount()}}, {"LevelTag", tag}}, true);
+      "GD_LevelFirstTouch",
+      Tarnwick::Ostravane::MakeParameters({{"LevelIndex", std::int32_t{GameController::CompletedLevelCount()}}, {"LevelTag", tag}}),
+      true);
 }
 
 void LevelBehaviour::Complete(bool isSuccess, float delayTime) {

@@ -67,11 +67,11 @@ void SceneController::OnLevelCompleted(bool isSuccess) {
 }
 
 Engine::Routine SceneController::EndOfLevel(bool isSuccess) {
-  Tarnwick::Ostravane::ParameterMap parameters;
-  parameters.Set("LevelIndex", std::int32_t{GameController::CompletedLevelCount()});
-  parameters.Set("LevelTag", _hasEntry ? _currentLevelEntry.id : std::string());
-  parameters.Set("m_LevelDuration", CurrentLevel() ? CurrentLevel()->LevelDuration() : 0.0);
-  parameters.Set("IsSuccess", std::int32_t{isSuccess ? 1 : 0});
+  auto parameters = Tarnwick::Ostravane::MakeParameters();
+  parameters->Set("LevelIndex", std::int32_t{GameController::CompletedLevelCount()});
+  parameters->Set("LevelTag", _hasEntry ? _currentLevelEntry.id : std::string());
+  parameters->Set("m_LevelDuration", CurrentLevel() ? CurrentLevel()->LevelDuration() : 0.0);
+  parameters->Set("IsSuccess", std::int32_t{isSuccess ? 1 : 0});
   OV_AnalyticsUtility::SendEventWithParameters("GD_LevelComplete", parameters, true);
 
   co_await Engine::WaitSeconds(1.0);

@@ -1,5 +1,6 @@
 #include "services/analytics/FirebaseManager.h"
 
+#include "engine/core/Log.h"
 #include "sdk/adapters/Adapters.h"
 #include "services/hub/BootTrace.h"
 #include "services/hub/OstravaneLogger.h"
@@ -8,12 +9,19 @@ namespace Tarnwick::Ostravane::Production {
 
 void FirebaseManager::Initialize() {
   BootTrace::Step("FirebaseManager.Initialize");
-  Sdk::Adapters::Current().firebase.CheckAndFixDependencies([](Sdk::Firebase::DependencyStatus status) {
-    if (status == Sdk::Firebase::DependencyStatus::Available) {
-      Initialized.Raise();
+  if (*_status != FirebaseInitializeStatus::None) return;
+  *_status = FirebaseInitializeStatus::Initializing;
+  // The adapter answers on the main thread on a later frame.
+  Sdk::Adapters::Current().firebase.CheckAndFixDependencies([](Sdk::Firebase::DependencyStatus result) {
+    if (result == Sdk::Firebase::DependencyStatus::Available) {
+      *_status = FirebaseInitializeStatus::Initialized;
     } else {
-      OstravaneLogger::LogError("FirebaseManager", "Could not resolve all dependencies");
+      Engine::Log::Warning(OstravaneLogger::Format("FirebaseManager -> Could not resolve all Firebase dependencies: {0}",
+                                                   {"UnavailableOther"}));
+      *_status = FirebaseInitializeStatus::InitializeError;
     }
+    OnInitializeFinish.Raise(*_status);
+    if (*_status == FirebaseInitializeStatus::Initialized) Initialized.Raise();
   });
 }
 

@@ -1,32 +1,37 @@
-// The static facade through which every part of the game sends analytics events.
-// FIXME: until the analytics fan-out exists this facade only records each call, in order, so the
-// game's events can be seen (and tested); nothing reaches a service yet.
+// The static facade through which every part of the game and the service layer sends analytics.
+// With game-progress tracing, the provider's parameters ride along; on a caller's own map they
+// are merged in skip mode, so a key the caller set keeps the caller's value.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/core/StaticState.h"
+#include "services/analytics/AnalyticPlatform.h"
 #include "services/analytics/AnalyticsParameters.h"
 
 namespace Tarnwick::Ostravane::Production {
 
-struct RecordedAnalyticsEvent {
-  std::string name;
-  ParameterMap parameters;
-  bool withProgress = false;
-};
-
 class OV_AnalyticsUtility {
  public:
-  // `withProgress`: add the game-progress parameters (trigger action, level index and tag).
-  static void SendEventWithParameters(const std::string& name, const ParameterMap& parameters, bool withProgress = false) {
-    _recorded->push_back({name, parameters, withProgress});
-  }
-  static const std::vector<RecordedAnalyticsEvent>& Recorded() { return *_recorded; }
+  static void SendEvent(const std::string& eventName, bool withGameProgressTracing);
+  static void SendEvent(const std::string& eventName, bool withGameProgressTracing,
+                        std::vector<AnalyticPlatform> toPlatforms);
+  static void SendEventWithValue(const std::string& eventName, float value);
+  static void SendEventWithParameters(const std::string& eventName, SharedParameters parameters,
+                                      bool withGameProgressTracing);
+  static void SendEventWithParameters(const std::string& eventName, SharedParameters parameters,
+                                      bool withGameProgressTracing, std::vector<AnalyticPlatform> platforms);
+  static void SetUserProperty(const std::string& property, const std::string& value);
+  static void SetUserProperties(const std::vector<std::pair<std::string, std::string>>& properties);
+
+  // The names of the last events handed to the facade, oldest first (the debug overlay's list).
+  static constexpr std::size_t RECENT_EVENTS = 8;
+  static std::vector<std::string> RecentEventNames();
 
  private:
-  static inline Engine::StaticField<std::vector<RecordedAnalyticsEvent>> _recorded{};
+  static void Remember(const std::string& eventName);
+  static void AddTracing(ParameterMap& parameters);
 };
 
 }  // namespace Tarnwick::Ostravane::Production

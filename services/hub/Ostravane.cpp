@@ -231,7 +231,7 @@ void Ostravane::OnSessionCountChanged() {
 void Ostravane::OnLocationObtained() {
   IPLocation::LocationObtained.Unsubscribe(_locationObtained);
   _locationObtained = Engine::NO_SUBSCRIPTION;
-  OV_AnalyticsUtility::SendEventWithParameters("CountryObtained", {{"CountryCode", IPLocation::Data().countryCode}},
+  OV_AnalyticsUtility::SendEventWithParameters("CountryObtained", MakeParameters({{"CountryCode", IPLocation::Data().countryCode}}),
                                                false);
 }
 

@@ -53,8 +53,11 @@ TEST(DebugOverlay, NamesTheVirtualCameraTheRigFilmsThroughAndTheNewestEvents) {
   EXPECT_EQ(DebugOverlay::ActiveCamera(world), "SideCam (priority 10)");
 
   using Tarnwick::Ostravane::Production::OV_AnalyticsUtility;
-  for (int i = 0; i < 8; ++i) OV_AnalyticsUtility::SendEventWithParameters("E" + std::to_string(i), {});
-  EXPECT_EQ(DebugOverlay::LastEvents(3), (std::vector<std::string>{"E5", "E6", "E7"}));
+  for (int i = 0; i < 20; ++i)
+    OV_AnalyticsUtility::SendEventWithParameters("E" + std::to_string(i), Tarnwick::Ostravane::MakeParameters(), false);
+  EXPECT_EQ(DebugOverlay::LastEvents(3), (std::vector<std::string>{"E17", "E18", "E19"}));
+  EXPECT_EQ(DebugOverlay::LastEvents(100).size(), OV_AnalyticsUtility::RECENT_EVENTS) << "the ring holds a fixed few";
+  EXPECT_EQ(DebugOverlay::LastEvents(100).back(), "E19");
 }
 
 TEST(DebugOverlay, DrawsItsTextInADarkBoxAtTheTopLeftAndShowsColliders) {

@@ -12,7 +12,12 @@
 #include "game/ui/Vibrator.h"
 #include "game/world/ConfettiBehaviour.h"
 #include "services/ads/OV_AdUtility.h"
-#include "services/analytics/OV_AnalyticsUtility.h"
+#include "game/frame/GameProgressHooks.h"
+#include "sdk/adapters/Adapters.h"
+#include "sdk/records/RecordReader.h"
+#include "services/analytics/AnalyticManager.h"
+#include "services/analytics/InGameAnalyticsProvider.h"
+#include "services/hub/Ostravane.h"
 
 namespace {
 
@@ -20,7 +25,7 @@ using namespace Game::Scripts;
 using Controllers::GameController;
 using Controllers::SceneController;
 using Tarnwick::Ostravane::Production::OV_AdUtility;
-using Tarnwick::Ostravane::Production::OV_AnalyticsUtility;
+using Tarnwick::Ostravane::Production::Ostravane;
 
 std::filesystem::path FreshFolder(const std::string& name) {
   auto dir = std::filesystem::temp_directory_path() / ("kf-frame-" + name + "-" + std::to_string(::getpid()));
@@ -28,21 +33,36 @@ std::filesystem::path FreshFolder(const std::string& name) {
   return dir;
 }
 
-const Tarnwick::Ostravane::Production::RecordedAnalyticsEvent* LastEvent(const std::string& name) {
-  const auto& events = OV_AnalyticsUtility::Recorded();
-  for (auto it = events.rbegin(); it != events.rend(); ++it)
-    if (it->name == name) return &*it;
-  return nullptr;
-}
-
-int CountEvents(const std::string& name) {
-  int n = 0;
-  for (const auto& e : OV_AnalyticsUtility::Recorded()) n += e.name == name;
-  return n;
-}
-
 class GameFlow : public FrameTest::GameFixture {
  protected:
+  // The game as the boot leaves it for analytics: the fan-out up and recording into a fresh
+  // folder, the game's progress hooks in.
+  void StartGameWithAnalytics(const std::string& name) {
+    StartGame();
+    records = FreshFolder(name);
+    auto loaded = Sdk::Settings::LoadServicesSettings(std::nullopt);
+    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    Sdk::Adapters::Configure(World(), records, std::make_shared<Sdk::Settings::ServicesSettings>(loaded.settings));
+    AnalyticBindings::InGameAnalyticsProvider::SetHooks(std::make_shared<Controllers::GameProgressHooks>());
+    Ostravane::AnalyticManager().Initialize();
+    Ostravane::AnalyticManager().EnableAnalytics();
+    ASSERT_TRUE(RunUntil([] { return Ostravane::AnalyticManager().IsInitialized(); }));
+  }
+  // The backend's "log_event" records of `name`, oldest first: each parameter as [key, type, value].
+  std::vector<nlohmann::ordered_json> Logged(const std::string& name) {
+    Sdk::Adapters::Current().FlushAll();
+    std::vector<nlohmann::ordered_json> out;
+    for (auto& line : Sdk::Records::ReadRecord(records, "firebase"))
+      if (line["call"] == "log_event" && line["name"] == name) out.push_back(line["params"]);
+    return out;
+  }
+  void TearDown() override {
+    FrameTest::GameFixture::TearDown();
+    if (!records.empty()) std::filesystem::remove_all(records);
+  }
+
+  std::filesystem::path records;
+
   // Completes the current level and closes its panel; returns the tag of the next level.
   void FinishLevel(bool success) {
     ASSERT_TRUE(RunUntil([&] { return LevelReady(); }));
@@ -131,7 +151,7 @@ TEST_F(GameFlow, SetLevelOrderReordersByIdAndRefusesUnknownIds) {
 }
 
 TEST_F(GameFlow, SuccessCountsTheLevelAndLoadsTheNextOnlyWhenThePanelCloses) {
-  StartGame();
+  StartGameWithAnalytics("success");
   int ended = 0;
   SceneController::GameEnded.Subscribe([&](bool success) {
     EXPECT_TRUE(success);
@@ -145,20 +165,19 @@ TEST_F(GameFlow, SuccessCountsTheLevelAndLoadsTheNextOnlyWhenThePanelCloses) {
   EXPECT_EQ(OpenPanel()->Model().EarnedMoney, 45);
   EXPECT_TRUE(OpenPanel()->Model().IsSuccess);
 
-  const auto* complete = LastEvent("GD_LevelComplete");
-  ASSERT_NE(complete, nullptr);
-  EXPECT_TRUE(complete->withProgress);
-  const auto& items = complete->parameters.Items();
-  ASSERT_EQ(items.size(), 4u);
-  EXPECT_EQ(items[0].first, "LevelIndex");
-  EXPECT_EQ(std::get<std::int32_t>(items[0].second), 0);
-  EXPECT_EQ(items[1].first, "LevelTag");
-  EXPECT_EQ(std::get<std::string>(items[1].second), "L01");
-  EXPECT_EQ(items[2].first, "m_LevelDuration");
-  EXPECT_TRUE(std::holds_alternative<double>(items[2].second));
-  EXPECT_EQ(items[3].first, "IsSuccess");
-  ASSERT_TRUE(std::holds_alternative<std::int32_t>(items[3].second)) << "IsSuccess is an integer, not a bool";
-  EXPECT_EQ(std::get<std::int32_t>(items[3].second), 1);
+  // The game's own parameters first, then the progress ones it did not set; the backend takes
+  // the "m_" metric as a number and everything else as text.
+  const auto complete = Logged("GD_LevelComplete");
+  ASSERT_EQ(complete.size(), 1u);
+  const auto& p = complete[0];
+  ASSERT_EQ(p.size(), 6u) << p.dump();
+  EXPECT_EQ(p[0], nlohmann::ordered_json::parse(R"(["LevelIndex", "string", "0"])"));
+  EXPECT_EQ(p[1], nlohmann::ordered_json::parse(R"(["LevelTag", "string", "L01"])"));
+  EXPECT_EQ(p[2][0], "m_LevelDuration");
+  EXPECT_EQ(p[2][1], "double");
+  EXPECT_EQ(p[3], nlohmann::ordered_json::parse(R"(["IsSuccess", "string", "1"])")) << "an integer, not a bool";
+  EXPECT_EQ(p[4][0], "TriggerAction");
+  EXPECT_EQ(p[5], nlohmann::ordered_json::parse(R"(["PrevOppLevelIndex", "string", "0"])"));
 
   OpenPanel()->Close();
   EXPECT_EQ(ended, 1);
@@ -168,13 +187,13 @@ TEST_F(GameFlow, SuccessCountsTheLevelAndLoadsTheNextOnlyWhenThePanelCloses) {
 }
 
 TEST_F(GameFlow, FailedLevelReplaysTheSameEntry) {
-  StartGame();
+  StartGameWithAnalytics("failed");
   FinishLevel(false);
   EXPECT_EQ(GameController::CompletedLevelCount(), 0);
   ASSERT_TRUE(RunUntil([&] { return LevelReady() && Scenes().CurrentLevel()->Owner().Name() == "Level_L01"; }));
-  const auto* complete = LastEvent("GD_LevelComplete");
-  ASSERT_NE(complete, nullptr);
-  EXPECT_EQ(std::get<std::int32_t>(complete->parameters.Items()[3].second), 0);
+  const auto complete = Logged("GD_LevelComplete");
+  ASSERT_EQ(complete.size(), 1u);
+  EXPECT_EQ(complete[0][3], nlohmann::ordered_json::parse(R"(["IsSuccess", "string", "0"])"));
 }
 
 TEST_F(GameFlow, LevelWithoutScoreEndsWithThePreviousScore) {
@@ -189,7 +208,7 @@ TEST_F(GameFlow, LevelWithoutScoreEndsWithThePreviousScore) {
 }
 
 TEST_F(GameFlow, FirstTouchStartsTheStopwatchOnceAndReportsOnce) {
-  StartGame();
+  StartGameWithAnalytics("touch");
   ASSERT_TRUE(RunUntil([&] { return LevelReady(); }));
   auto* level = Scenes().CurrentLevel();
   RunFrames(30);
@@ -202,12 +221,14 @@ TEST_F(GameFlow, FirstTouchStartsTheStopwatchOnceAndReportsOnce) {
   EXPECT_NEAR(afterOneSecond, 59.0 / 60.0, 1e-6);
   Engine::Input::Push({Engine::PointerEvent::Kind::Down, {100, 100}});
   RunFrames(1);
-  EXPECT_EQ(CountEvents("GD_LevelFirstTouch"), 1);
+  const auto touches = Logged("GD_LevelFirstTouch");
+  EXPECT_EQ(touches.size(), 1u);
   EXPECT_GT(level->LevelDuration(), afterOneSecond) << "a second touch does not restart the stopwatch";
-  const auto* touch = LastEvent("GD_LevelFirstTouch");
-  ASSERT_EQ(touch->parameters.Items().size(), 2u);
-  EXPECT_EQ(std::get<std::int32_t>(touch->parameters.Items()[0].second), 0);
-  EXPECT_EQ(std::get<std::string>(touch->parameters.Items()[1].second), "L01");
+  ASSERT_FALSE(touches.empty());
+  ASSERT_GE(touches[0].size(), 3u) << touches[0].dump();
+  EXPECT_EQ(touches[0][0], nlohmann::ordered_json::parse(R"(["LevelIndex", "string", "0"])"));
+  EXPECT_EQ(touches[0][1], nlohmann::ordered_json::parse(R"(["LevelTag", "string", "L01"])"));
+  EXPECT_EQ(touches[0].back()[0], "PrevOppLevelIndex");
 }
 
 TEST_F(GameFlow, SuccessLaunchesConfettiBeforeCompletedAndFailureDoesNot) {

@@ -87,7 +87,7 @@ TEST_F(AdaptersTest, TheBackendInitialisesOrFailsAsTheSettingsSayAndKeysAreOnlyF
   for (bool succeeds : {true, false}) {
     SCOPED_TRACE(succeeds);
     world.Relaunch();
-    auto& sdk = Configure({{"analyticsBackend", {{"initializeSucceeds", succeeds}}}});
+    auto& sdk = Configure({{"analyticsBackend", {{"initializeSucceeds", succeeds}, {"latencySeconds", 0.0}}}});
     std::optional<Firebase::DependencyStatus> status;
     sdk.firebase.CheckAndFixDependencies([&](Firebase::DependencyStatus s) { status = s; });
     EXPECT_FALSE(status) << "answers on a later frame";

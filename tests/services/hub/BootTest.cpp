@@ -2,6 +2,7 @@
 // hand-over to the main scene, the session-change rule, the build number, the grace delay when
 // the backend never comes up, a second hub, and the late-subscriber rules.
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 #include "engine/core/World.h"
 #include "sdk/adapters/Adapters.h"
 #include "services/analytics/AnalyticManager.h"
-#include "services/analytics/OV_AnalyticsUtility.h"
+#include "sdk/records/RecordReader.h"
 #include "services/analytics/SessionCounter.h"
 #include "services/hub/BehaviourStartTracker.h"
 #include "services/hub/BootTrace.h"
@@ -31,11 +32,12 @@ class Boot : public ::testing::Test {
  protected:
   // The boot scene with a stand-in main scene ("Main", one object), the adapters on the
   // built-in settings with `overrides` merged in, and every start-up step noted with its frame.
-  void Start(const nlohmann::json& overrides = nlohmann::json::object()) {
+  void Start(const nlohmann::json& overrides = nlohmann::json::object(),
+             std::optional<std::filesystem::path> records = std::nullopt) {
     auto loaded = Sdk::Settings::LoadServicesSettings(std::nullopt);
     ASSERT_TRUE(loaded.Ok()) << loaded.error;
     loaded.settings.merge_patch(overrides);
-    Sdk::Adapters::Configure(W(), std::nullopt, std::make_shared<Sdk::Settings::ServicesSettings>(loaded.settings));
+    Sdk::Adapters::Configure(W(), records, std::make_shared<Sdk::Settings::ServicesSettings>(loaded.settings));
     BootTrace::StepTaken.Subscribe([this](const std::string& step) { steps.push_back({step, frame}); });
     W().RegisterScene("Boot", [](Engine::World& w) { Content::BuildBootScene(w); });
     W().RegisterScene("Main", [this](Engine::World& w) {
@@ -78,6 +80,7 @@ TEST_F(Boot, BootstrapAndHubStepsRunInTheirOrderAndTheMainSceneFollowsWithinAFew
       "IPLocation.Start",                   // 3
       "AppTrackingManager.Initialize",      // 4
       "AnalyticManager.Initialize",         // 5, in its order
+      "FirebaseManager.Initialize",         // the analytics start the backend's check
       "AnalyticManager.EnableAnalytics",
       "CrashReportManager.Initialize",
       "FirebaseAuthManager.Initialize",
@@ -289,16 +292,20 @@ TEST_F(Boot, HubRoutinesWaitForTheirConditionOrForRealTimeWhateverTheTimeScale) 
 
 TEST_F(Boot, TheCountryFoundAtStartUpIsSentOnceAsCountryObtained) {
   Testing::LocalHttpServer lookup(R"({"status": "success", "countryCode": "DE"})");
-  Start({{"ipLookup", {{"services", {"http://127.0.0.1:" + std::to_string(lookup.Port()) + "/json"}}}}});
+  const auto records = std::filesystem::temp_directory_path() / ("kf-boot-country-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(records);
+  Start({{"ipLookup", {{"services", {"http://127.0.0.1:" + std::to_string(lookup.Port()) + "/json"}}}}}, records);
   ASSERT_TRUE(RunUntilMainSceneLoaded(30));
   std::vector<std::string> countries;
-  for (const auto& e : OV_AnalyticsUtility::Recorded())
-    if (e.name == "CountryObtained") {
-      EXPECT_FALSE(e.withProgress);
-      ASSERT_NE(e.parameters.Find("CountryCode"), nullptr);
-      countries.push_back(std::get<std::string>(*e.parameters.Find("CountryCode")));
+  Sdk::Adapters::Current().FlushAll();
+  for (auto& line : Sdk::Records::ReadRecord(records, "firebase"))
+    if (line["call"] == "log_event" && line["name"] == "CountryObtained") {
+      EXPECT_EQ(line["params"].size(), 1u) << "sent without the progress parameters: " << line.dump();
+      EXPECT_EQ(line["params"][0][0], "CountryCode");
+      countries.push_back(line["params"][0][2]);
     }
   EXPECT_EQ(countries, std::vector<std::string>{"DE"});
+  std::filesystem::remove_all(records);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(ProgramBoot, AHeadlessLevelBootsThroughTheServicesAndTheirRecordsShowTheSta
       {"attribution", {"start"}},
       {"gameanalytics", {"initialize", "set_event_submission"}},
       {"facebook", {"initialize", "activate_app"}},
-      {"firebase", {"set_analytics_collection", "initialize", "remote_config_fetch", "remote_config_activate"}},
+      {"firebase", {"initialize", "remote_config_fetch", "remote_config_activate", "set_analytics_collection"}},
       {"mediation", {"initialize", "callback"}},
   };
   for (const auto& e : expected) {
