@@ -2,6 +2,10 @@
 // fan-out is built: it starts the game-analytics and app-events SDKs and switches collection on.
 #pragma once
 
+#include <string>
+
+#include "services/analytics/AnalyticsParameters.h"
+
 namespace Tarnwick::Ostravane::Production {
 
 class AnalyticManager {
@@ -11,6 +15,10 @@ class AnalyticManager {
   // Whether personal data may be collected, after the consent flow.
   void SetConsentStatus(bool canCollect);
   void OnApplicationPause(bool paused);
+  // FIXME: smallest body until analytics lands
+  void SendEvent(const std::string&, SharedParameters) {}
+  void SendROASEvent(const std::string&, const std::string&, const std::string&, const std::string&, double,
+                     const std::string&, const std::string&) {}
   bool IsInitialized() const { return _initialized; }
   bool CanCollect() const { return _canCollect; }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/StaticState.h"
+#include "services/analytics/AnalyticPlatform.h"
 #include "services/analytics/AnalyticsParameters.h"
 
 namespace Tarnwick::Ostravane::Production {
@@ -23,6 +24,26 @@ class OV_AnalyticsUtility {
   static void SendEventWithParameters(const std::string& name, const ParameterMap& parameters, bool withProgress = false) {
     _recorded->push_back({name, parameters, withProgress});
   }
+  // FIXME: smallest body until analytics lands (kept in the same in-memory record as above)
+  static void SendEvent(const std::string& eventName, bool withGameProgressTracing) {
+    _recorded->push_back({eventName, {}, withGameProgressTracing});
+  }
+  static void SendEvent(const std::string& eventName, bool withGameProgressTracing, std::vector<AnalyticPlatform>) {
+    SendEvent(eventName, withGameProgressTracing);
+  }
+  static void SendEventWithValue(const std::string& eventName, float value) {
+    _recorded->push_back({eventName, {{"value", value}}, false});
+  }
+  static void SendEventWithParameters(const std::string& eventName, SharedParameters parameters,
+                                      bool withGameProgressTracing) {
+    _recorded->push_back({eventName, parameters ? *parameters : ParameterMap{}, withGameProgressTracing});
+  }
+  static void SendEventWithParameters(const std::string& eventName, SharedParameters parameters,
+                                      bool withGameProgressTracing, std::vector<AnalyticPlatform>) {
+    SendEventWithParameters(eventName, std::move(parameters), withGameProgressTracing);
+  }
+  static void SetUserProperty(const std::string&, const std::string&) {}
+  static void SetUserProperties(const std::vector<std::pair<std::string, std::string>>&) {}
   static const std::vector<RecordedAnalyticsEvent>& Recorded() { return *_recorded; }
 
  private:

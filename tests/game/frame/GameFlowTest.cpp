@@ -11,7 +11,8 @@
 #include "game/frame/SaveEvent.h"
 #include "game/ui/Vibrator.h"
 #include "game/world/ConfettiBehaviour.h"
-#include "services/ads/OV_AdUtility.h"
+#include "sdk/adapters/Adapters.h"
+#include "sdk/records/RecordReader.h"
 #include "services/analytics/OV_AnalyticsUtility.h"
 
 namespace {
@@ -19,7 +20,6 @@ namespace {
 using namespace Game::Scripts;
 using Controllers::GameController;
 using Controllers::SceneController;
-using Tarnwick::Ostravane::Production::OV_AdUtility;
 using Tarnwick::Ostravane::Production::OV_AnalyticsUtility;
 
 std::filesystem::path FreshFolder(const std::string& name) {
@@ -164,7 +164,38 @@ TEST_F(GameFlow, SuccessCountsTheLevelAndLoadsTheNextOnlyWhenThePanelCloses) {
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(GameController::CompletedLevelCount(), 1);
   ASSERT_TRUE(RunUntil([&] { return LevelReady() && Scenes().CurrentLevelEntry()->id == "L02"; }));
-  EXPECT_EQ(OV_AdUtility::InterstitialRequests(), std::vector<std::string>{""});
+}
+
+// The interstitial the game asks for after a level reaches the ad SDK, whose record shows it.
+TEST_F(GameFlow, EveryEndedLevelAsksTheAdSdkForAnInterstitial) {
+  const auto dir = FreshFolder("ads");
+  Engine::RuntimeOptions options;
+  options.dataDir = dir;
+  std::string error;
+  runtime = Engine::Runtime::Create(std::move(options), &error);
+  ASSERT_TRUE(runtime) << error;
+  auto loaded = Sdk::Settings::LoadServicesSettings(std::nullopt);
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  Sdk::Adapters::Configure(World(), dir, std::make_shared<Sdk::Settings::ServicesSettings>(loaded.settings));
+  Content::RegisterAll(World());
+  World().LoadSceneNow(Content::BOOT_SCENE);
+  const auto interstitialQuestions = [&] {
+    Sdk::Adapters::Current().FlushAll();
+    int n = 0;
+    for (const auto& line : Sdk::Records::ReadRecord(dir, "mediation"))
+      n += line["call"] == "is_ready" && line["format"] == "interstitial";
+    return n;
+  };
+  ASSERT_TRUE(RunUntil([&] { return SceneController::Instance() && LevelReady(); }));
+  EXPECT_EQ(interstitialQuestions(), 0) << "nothing asks before a level ends";
+  FinishLevel(true);
+  ASSERT_TRUE(RunUntil([&] { return LevelReady() && Scenes().CurrentLevelEntry()->id == "L02"; }));
+  EXPECT_GE(interstitialQuestions(), 1);
+  FinishLevel(true);
+  ASSERT_TRUE(RunUntil([&] { return LevelReady() && Scenes().CurrentLevelEntry()->id == "L03"; }));
+  EXPECT_GE(interstitialQuestions(), 2);
+  runtime.reset();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(GameFlow, FailedLevelReplaysTheSameEntry) {
