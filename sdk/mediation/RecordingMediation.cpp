@@ -124,6 +124,7 @@ void RecordingMediation::Show(AdFormat format, const std::string& unit, const st
   if (format == AdFormat::Banner) {
     // A shown banner pays once per interval for as long as it stays shown.
     const int serial = ++_bannerSerial[unit];
+    _bannerShown.insert(unit);
     PayBannerAfterInterval(unit, serial);
     return;
   }
@@ -177,7 +178,16 @@ void RecordingMediation::PayBannerAfterInterval(const std::string& unit, int ser
 
 void RecordingMediation::Hide(AdFormat format, const std::string& unit) {
   Note("hide", {{"format", FormatName(format)}, {"unit", unit}, {"placement", nullptr}});
-  if (format == AdFormat::Banner) ++_bannerSerial[unit];
+  if (format == AdFormat::Banner) {
+    ++_bannerSerial[unit];
+    _bannerShown.erase(unit);
+  }
+}
+
+bool RecordingMediation::IsBannerVisible() const {
+  for (const auto& unit : _bannerShown)
+    if (_bannerLoaded.count(unit)) return true;
+  return false;
 }
 
 void RecordingMediation::CreateBanner(const std::string& unit, BannerPosition) {
@@ -193,6 +203,7 @@ void RecordingMediation::DestroyBanner(const std::string& unit) {
   Note("destroy_banner", {{"unit", unit}});
   ++_bannerSerial[unit];
   _bannerLoaded.erase(unit);
+  _bannerShown.erase(unit);
   _ready.erase({static_cast<int>(AdFormat::Banner), unit});
 }
 

@@ -35,6 +35,8 @@ class RecordingMediation final : public IMediation, public AdapterBase {
   void SetBannerBackgroundColor(const std::string& unit, float r, float g, float b, float a) override;
   void DestroyBanner(const std::string& unit) override;
   bool IsShowingFullscreenAd() const override { return _showing.has_value(); }
+  // Whether a loaded banner is shown now.
+  bool IsBannerVisible() const;
 
   // The person closed the covering ad (the desktop screen's close button). A rewarded ad closed
   // before its length ends grants nothing.
@@ -70,6 +72,7 @@ class RecordingMediation final : public IMediation, public AdapterBase {
   int _showSerial = 0;
   std::map<std::string, int> _bannerSerial;  // a banner's current showing; a new one cancels the old pace
   std::set<std::string> _bannerLoaded;
+  std::set<std::string> _bannerShown;
   std::vector<std::function<void(int)>> _consentWaiters;
   ConsentPresenter _consentPresenter;
 };
