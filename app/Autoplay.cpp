@@ -8,6 +8,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiRaycaster.h"
+#include "sdk/adapters/Adapters.h"
 #include "engine/ui/UiTest.h"
 #include "game/frame/SceneController.h"
 
@@ -42,6 +43,7 @@ Engine::Vector2 Autoplay::PlayPoint() const { return Engine::ReferenceToScreen({
 void Autoplay::OnLevelStarted() {
   _state = State::Settling;
   _since = Now();
+  _heldFrames = 0;  // the level's own frames are what must stay in step
 }
 
 // Nothing of the UI lies on the play point: no cover fading, no panel, no popup.
@@ -100,6 +102,17 @@ void Autoplay::BeforeInput() {
   if (_releasePending) {
     Engine::Input::Push({PointerEvent::Kind::Up, _releaseAt});
     _releasePending = false;
+    return;
+  }
+  // The next level loads under a shown ad; the player presses nothing until it closes. The time
+  // it waits is left out of its settling, and rounded up to whole blocks of frames that hold whole
+  // physics steps, so the level plays out as it would have without the ad.
+  const double now = Now();
+  const double sinceLastCall = now - _lastCall;
+  _lastCall = now;
+  if (Sdk::Adapters::Current().mediation.IsShowingFullscreenAd() || _heldFrames % HELD_FRAME_BLOCK != 0) {
+    ++_heldFrames;
+    _since += sinceLastCall;
     return;
   }
   switch (_state) {

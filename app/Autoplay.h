@@ -48,6 +48,8 @@ class Autoplay {
   static constexpr float PLAY_Y = 960.0f;
   // How long a started level settles (its screens mount and open) before the player acts.
   static constexpr double SETTLE_SECONDS = 0.4;
+  // Six frames of the 60 Hz headless clock are exactly five physics steps.
+  static constexpr long long HELD_FRAME_BLOCK = 6;
 
   Autoplay(Engine::World& world, AutoplayOptions options);
   ~Autoplay();
@@ -80,6 +82,8 @@ class Autoplay {
   AutoplayOptions _options;
   State _state = State::WaitingForLevel;
   double _since = 0;
+  double _lastCall = 0;
+  long long _heldFrames = 0;  // frames of this level waited for a covering ad
   bool _releasePending = false;
   Engine::Vector2 _releaseAt{0, 0};
   int _launches = 0, _purchases = 0, _collections = 0;

@@ -11,6 +11,7 @@
 #include "app/Screenshot.h"
 #include "app/StopSignal.h"
 #include "app/Window.h"
+#include "content/ui/ads/TestAdScreen.h"
 #include "app/WindowClock.h"
 #include "engine/core/World.h"
 #include "engine/render/GlContext.h"
@@ -96,6 +97,8 @@ void FrontEnd::Attach(Engine::World& world) {
     Sdk::Haptics::Haptics::Install(_rumble);
   }
   if (_kind == FrontEndKind::Window || _options.overlay) _physics = std::make_unique<PhysicsTimer>(world);
+  // What the ad SDK shows, drawn where a person can see it (headless runs have no screen for it).
+  Content::BuildTestAdScreen(world);
   if (_options.overlay) _overlay.SetVisible(true);
 }
 

@@ -132,7 +132,10 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     ++frames;
     if (!front->AfterFrame()) break;  // the screenshot is taken
     if (options.frames && frames >= *options.frames) break;
-    if (levelsToPlay > 0 && monitor.LevelsPlayedThrough() >= levelsToPlay) break;
+    // A run of N levels ends once the ad shown after the last one has closed.
+    if (levelsToPlay > 0 && monitor.LevelsPlayedThrough() >= levelsToPlay &&
+        !Sdk::Adapters::Current().mediation.IsShowingFullscreenAd())
+      break;
     if (script && !script->Failure().empty()) {
       err << "ketterfall: " << script->Failure() << "\n";
       exitStatus = 1;

@@ -7,6 +7,7 @@
 #include "sdk/adapters/Adapters.h"
 #include "services/analytics/InGameAnalyticsProvider.h"
 #include "services/analytics/TouchTrackingManager.h"
+#include "services/ads/OV_AdUtility.h"
 #include "services/hub/Ostravane.h"
 #include "services/hub/OstravaneInitializer.h"
 #include "services/hub/OstravaneUtilityManager.h"
@@ -19,9 +20,22 @@ namespace {
 
 using namespace Tarnwick::Ostravane::Production;
 
+std::vector<AdInfo> AdUnits(const Sdk::Settings::ServicesSettings& s, const std::string& path) {
+  std::vector<AdInfo> units;
+  if (const auto* list = s.Node(path); list && list->is_array())
+    for (const auto& unit : *list)
+      if (unit.is_object()) units.emplace_back(unit.value("name", std::string()), unit.value("id", std::string()));
+  return units;
+}
+
 AdManagerConfig AdConfig(const Sdk::Settings::ServicesSettings& s, const std::string& path) {
-  return {s.Text(path + ".sdkKey", ""), s.Text(path + ".interstitialUnit", ""), s.Text(path + ".rewardedUnit", ""),
-          s.Text(path + ".bannerUnit", "")};
+  AdManagerConfig config;
+  config.SDKKey = s.Text(path + ".sdkKey", "");
+  config.InterstitialAdUnits = AdUnits(s, path + ".interstitialAdUnits");
+  config.RewardedAdUnits = AdUnits(s, path + ".rewardedAdUnits");
+  config.RichMediaAdUnits = AdUnits(s, path + ".richMediaAdUnits");
+  config.BannerAdUnits = AdUnits(s, path + ".bannerAdUnits");
+  return config;
 }
 
 }  // namespace
@@ -52,6 +66,7 @@ void BuildBootScene(Engine::World& world) {
 
   auto& boot = world.CreateObject("OstravaneInitializer").AddComponent<OstravaneInitializer>();
   boot._mainSceneName = MAIN_SCENE;
+  OV_AdUtility::RegisterAfterFirstSceneLoad(world);
 }
 
 }  // namespace Content

@@ -13,6 +13,21 @@ namespace Sdk::Mediation {
 enum class AdFormat { Interstitial, Rewarded, Banner };
 const char* FormatName(AdFormat format);  // "interstitial", "rewarded", "banner"
 
+// The SDK's own ad info, as its callbacks hand it on.
+struct WaterfallEntry {
+  std::string networkName;
+  double latencyMillis = 0;
+};
+struct AdInfo {
+  std::string adUnitIdentifier, format, networkName, networkPlacement, placement, creativeIdentifier;
+  double revenue = 0;            // -1 when the network does not disclose it
+  std::string revenuePrecision;  // "exact", "estimated", "publisher_defined", "undefined"
+  std::string waterfallName, waterfallTestName;
+  double latencyMillis = 0;  // the request's response time
+  std::vector<WaterfallEntry> waterfall;
+};
+nlohmann::ordered_json ToJson(const AdInfo& info);
+
 struct SdkConfiguration {
   bool consentRegion = false;  // the user is where consent must be asked
   std::string countryCode;
@@ -26,9 +41,13 @@ struct AdCallback {
   AdFormat format = AdFormat::Interstitial;
   std::string unit;
   std::string placement;
-  nlohmann::ordered_json adInfo;
-  std::string error;
+  AdInfo adInfo;
+  bool hasAdInfo = false;
+  std::string error;  // the failure's text; `errorCode` its code
+  int errorCode = 0;
 };
+
+enum class BannerPosition { BottomCenter };
 
 class IMediation {
  public:
@@ -44,6 +63,18 @@ class IMediation {
   // The user's consent answer as the SDK keeps it across launches: 0 none yet, 1 granted, 2 refused.
   virtual int ConsentAnswer() const = 0;
   virtual void SetConsentAnswer(int answer) = 0;
+  // What the SDK's start reported; false before it started.
+  virtual bool IsConsentRegion() const = 0;
+  // Shows the SDK's consent dialog and reports the answer on a later frame. A request while a
+  // dialog is open joins it, so one dialog is shown however many ask.
+  virtual void ShowConsentDialog(std::function<void(int answer)> onAnswered) = 0;
+  virtual std::string CountryCode() const = 0;
+
+  virtual void CreateBanner(const std::string& unit, BannerPosition position) = 0;
+  virtual void SetBannerBackgroundColor(const std::string& unit, float r, float g, float b, float a) = 0;
+  virtual void DestroyBanner(const std::string& unit) = 0;
+  // Whether an interstitial or rewarded ad covers the screen now.
+  virtual bool IsShowingFullscreenAd() const = 0;
 };
 
 }  // namespace Sdk::Mediation

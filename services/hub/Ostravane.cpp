@@ -181,12 +181,11 @@ void Ostravane::Initialize() {
   m.activeAdConfig = AndroidAdManagerConfig;  // this platform's configuration
   m.conversionValuesManager.Initialize();
   m.ratingSystem = std::make_unique<Production::RatingSystem>(RatingSystemConfig);
-  _sdkInitialized = Production::AdManager::SdkInitialized.Subscribe(
-      [this](const Sdk::Mediation::SdkConfiguration& config) {
-        Managers().gdprManager.SetConsentRegion(config.consentRegion);
-        OnSdkInitialized();
-      });
-  m.adManager.Initialize(m.activeAdConfig);
+  _sdkInitialized = m.adManager.SdkInitialized().Subscribe([this] {
+    Managers().gdprManager.SetConsentRegion(Sdk::Adapters::Current().mediation.IsConsentRegion());
+    OnSdkInitialized();
+  });
+  m.adManager.Initialize();
   SessionCounter::DayCountCalculation();
   _sessionChanged = SessionCounter::OnSessionCountChanged.Subscribe([this] { OnSessionCountChanged(); });
   m.deepLinkManager = std::make_unique<Production::DeepLinkManager>();
@@ -249,7 +248,7 @@ void Ostravane::OnPause(bool paused) {
 }
 
 void Ostravane::OnDestroy() {
-  Production::AdManager::SdkInitialized.Unsubscribe(_sdkInitialized);
+  Managers().adManager.SdkInitialized().Unsubscribe(_sdkInitialized);
   SessionCounter::OnSessionCountChanged.Unsubscribe(_sessionChanged);
   IPLocation::LocationObtained.Unsubscribe(_locationObtained);
   FirebaseRCManager::Initialized.Unsubscribe(_rcBridgeReady);

@@ -18,6 +18,7 @@
 #include "services/analytics/AnalyticManager.h"
 #include "services/analytics/InGameAnalyticsProvider.h"
 #include "services/hub/Ostravane.h"
+#include "services/analytics/OV_AnalyticsUtility.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ using Controllers::GameController;
 using Controllers::SceneController;
 using Tarnwick::Ostravane::Production::OV_AdUtility;
 using Tarnwick::Ostravane::Production::Ostravane;
+using Tarnwick::Ostravane::Production::OV_AnalyticsUtility;
 
 std::filesystem::path FreshFolder(const std::string& name) {
   auto dir = std::filesystem::temp_directory_path() / ("kf-frame-" + name + "-" + std::to_string(::getpid()));
@@ -183,7 +185,38 @@ TEST_F(GameFlow, SuccessCountsTheLevelAndLoadsTheNextOnlyWhenThePanelCloses) {
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(GameController::CompletedLevelCount(), 1);
   ASSERT_TRUE(RunUntil([&] { return LevelReady() && Scenes().CurrentLevelEntry()->id == "L02"; }));
-  EXPECT_EQ(OV_AdUtility::InterstitialRequests(), std::vector<std::string>{""});
+}
+
+// The interstitial the game asks for after a level reaches the ad SDK, whose record shows it.
+TEST_F(GameFlow, EveryEndedLevelAsksTheAdSdkForAnInterstitial) {
+  const auto dir = FreshFolder("ads");
+  Engine::RuntimeOptions options;
+  options.dataDir = dir;
+  std::string error;
+  runtime = Engine::Runtime::Create(std::move(options), &error);
+  ASSERT_TRUE(runtime) << error;
+  auto loaded = Sdk::Settings::LoadServicesSettings(std::nullopt);
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  Sdk::Adapters::Configure(World(), dir, std::make_shared<Sdk::Settings::ServicesSettings>(loaded.settings));
+  Content::RegisterAll(World());
+  World().LoadSceneNow(Content::BOOT_SCENE);
+  const auto interstitialQuestions = [&] {
+    Sdk::Adapters::Current().FlushAll();
+    int n = 0;
+    for (const auto& line : Sdk::Records::ReadRecord(dir, "mediation"))
+      n += line["call"] == "is_ready" && line["format"] == "interstitial";
+    return n;
+  };
+  ASSERT_TRUE(RunUntil([&] { return SceneController::Instance() && LevelReady(); }));
+  EXPECT_EQ(interstitialQuestions(), 0) << "nothing asks before a level ends";
+  FinishLevel(true);
+  ASSERT_TRUE(RunUntil([&] { return LevelReady() && Scenes().CurrentLevelEntry()->id == "L02"; }));
+  EXPECT_GE(interstitialQuestions(), 1);
+  FinishLevel(true);
+  ASSERT_TRUE(RunUntil([&] { return LevelReady() && Scenes().CurrentLevelEntry()->id == "L03"; }));
+  EXPECT_GE(interstitialQuestions(), 2);
+  runtime.reset();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(GameFlow, FailedLevelReplaysTheSameEntry) {

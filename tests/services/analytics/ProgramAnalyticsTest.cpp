@@ -58,12 +58,19 @@ TEST(ProgramAnalytics, TwoHeadlessLevelsReachEveryServiceWithTheLevelEventsInIts
   }
 
   std::vector<std::string> design, app;
+  // The level events among everything else the services report (the ads' events too).
+  const auto isLevelEvent = [](const Json& line, const char* field) {
+    return line[field].get<std::string>().rfind("GD_", 0) == 0;
+  };
   for (auto& line : Lines(dir, "gameanalytics", "design_event")) {
+    if (!isLevelEvent(line, "event")) continue;
     design.push_back(line["event"]);
     EXPECT_EQ(line["value"], nullptr);
   }
   EXPECT_EQ(design, order);
-  const auto appEvents = Lines(dir, "facebook", "log_app_event");
+  std::vector<Json> appEvents;
+  for (auto& line : Lines(dir, "facebook", "log_app_event"))
+    if (isLevelEvent(line, "name")) appEvents.push_back(line);
   for (auto& line : appEvents) app.push_back(line["name"]);
   EXPECT_EQ(app, order);
   ASSERT_EQ(appEvents.size(), order.size());

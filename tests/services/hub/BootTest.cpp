@@ -267,7 +267,7 @@ TEST_F(Boot, ConsentAfterTheAdSdkSetsWhetherDataMayBeCollected) {
     frame = 0;
     Start({{"mediation", {{"consentRegion", c.region}, {"consentAnswer", c.answer}}}});
     ASSERT_TRUE(RunUntilMainSceneLoaded(30));
-    ASSERT_TRUE(Testing::RunUntil(W(), [] { return Ostravane::AdManager().IsSdkInitialized(); }, 60));
+    ASSERT_TRUE(Testing::RunUntil(W(), [] { return Ostravane::AdManager().IsMediationSdkInitialized(); }, 60));
     EXPECT_EQ(Ostravane::Instance()->ConsentStatusBeforeAsking(), c.before);
     EXPECT_EQ(Ostravane::AnalyticManager().CanCollect(), c.canCollect);
     EXPECT_EQ(Ostravane::AppTrackingManager().CanCollect(), c.canCollect);
