@@ -13,6 +13,8 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 # libcurl carries the HTTP adapter's requests; only sdk/http uses it.
 find_package(CURL REQUIRED)
+# Duktape runs the packaged pixel page's scripts; only sdk/webview uses it.
+pkg_check_modules(DUKTAPE REQUIRED IMPORTED_TARGET duktape)
 
 # kf::<name> names one outside library, so the layers link every one of them the same way.
 function(kf_outside name)
@@ -38,3 +40,4 @@ kf_outside(sdl PkgConfig::SDL2)
 kf_outside(gl PkgConfig::EPOXY)
 kf_outside(cairo PkgConfig::CAIRO)
 kf_outside(curl CURL::libcurl)
+kf_outside(duktape PkgConfig::DUKTAPE)

@@ -44,6 +44,12 @@ class IMediation {
   // The user's consent answer as the SDK keeps it across launches: 0 none yet, 1 granted, 2 refused.
   virtual int ConsentAnswer() const = 0;
   virtual void SetConsentAnswer(int answer) = 0;
+  // FIXME: smallest body until ads lands
+  // What the SDK's start reported; false before it started.
+  virtual bool IsConsentRegion() const = 0;
+  // Shows the SDK's consent dialog and reports the answer on a later frame; a request while a
+  // dialog is open joins it.
+  virtual void ShowConsentDialog(std::function<void(int answer)> onAnswered) = 0;
 };
 
 }  // namespace Sdk::Mediation

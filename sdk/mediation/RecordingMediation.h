@@ -24,6 +24,16 @@ class RecordingMediation final : public IMediation, public AdapterBase {
   void Hide(AdFormat format, const std::string& unit) override;
   int ConsentAnswer() const override;
   void SetConsentAnswer(int answer) override;
+  // FIXME: smallest body until ads lands
+  bool IsConsentRegion() const override { return _initialized && Settings().Flag("mediation.consentRegion", false); }
+  // FIXME: smallest body until ads lands
+  void ShowConsentDialog(std::function<void(int answer)> onAnswered) override {
+    const int answer = Settings().Text("mediation.consentAnswer", "accept") == "accept" ? 1 : 2;
+    SetConsentAnswer(answer);
+    Answer(0, [answer, onAnswered = std::move(onAnswered)] {
+      if (onAnswered) onAnswered(answer);
+    });
+  }
   static constexpr const char* CONSENT_KEY = "Sdk.Mediation.ConsentAnswer";
 
  private:

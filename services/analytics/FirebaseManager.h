@@ -7,11 +7,18 @@
 
 namespace Tarnwick::Ostravane::Production {
 
+// FIXME: smallest body until analytics lands
+enum class FirebaseInitializeStatus { None = 0, Initializing = 1, Initialized = 2, InitializeError = 3 };
+
 class FirebaseManager {
  public:
   static void Initialize();
   static bool IsInitialized() { return Initialized.HasHappened(); }
   static inline OnceEvent<> Initialized{};
+  // FIXME: smallest body until analytics lands
+  static FirebaseInitializeStatus InitializeStatus() {
+    return IsInitialized() ? FirebaseInitializeStatus::Initialized : FirebaseInitializeStatus::None;
+  }
 };
 
 }  // namespace Tarnwick::Ostravane::Production

@@ -182,10 +182,7 @@ void Ostravane::Initialize() {
   m.conversionValuesManager.Initialize();
   m.ratingSystem = std::make_unique<Production::RatingSystem>(RatingSystemConfig);
   _sdkInitialized = Production::AdManager::SdkInitialized.Subscribe(
-      [this](const Sdk::Mediation::SdkConfiguration& config) {
-        Managers().gdprManager.SetConsentRegion(config.consentRegion);
-        OnSdkInitialized();
-      });
+      [this](const Sdk::Mediation::SdkConfiguration&) { OnSdkInitialized(); });
   m.adManager.Initialize(m.activeAdConfig);
   SessionCounter::DayCountCalculation();
   _sessionChanged = SessionCounter::OnSessionCountChanged.Subscribe([this] { OnSessionCountChanged(); });
