@@ -252,7 +252,7 @@ TEST_F(Boot, ConsentAfterTheAdSdkSetsWhetherDataMayBeCollected) {
     Consent::Status before;
     bool canCollect;
   } cases[] = {
-      {false, "deny", Consent::Status::Consented, true},
+      {false, "deny", Consent::Status::Denied, true},  // outside the region: no consent, no dialog
       {true, "accept", Consent::Status::Unknown, true},
       {true, "deny", Consent::Status::Unknown, false},
   };
@@ -264,7 +264,8 @@ TEST_F(Boot, ConsentAfterTheAdSdkSetsWhetherDataMayBeCollected) {
     frame = 0;
     Start({{"mediation", {{"consentRegion", c.region}, {"consentAnswer", c.answer}}}});
     ASSERT_TRUE(RunUntilMainSceneLoaded(30));
-    ASSERT_TRUE(Testing::RunUntil(W(), [] { return Ostravane::AdManager().IsSdkInitialized(); }, 60));
+    ASSERT_TRUE(Testing::RunUntil(W(), [this] { return FrameOf("AnalyticManager.SetConsentStatus") != -1; }, 60))
+        << "the dialog's answer arrives on a later frame";
     EXPECT_EQ(Ostravane::Instance()->ConsentStatusBeforeAsking(), c.before);
     EXPECT_EQ(Ostravane::AnalyticManager().CanCollect(), c.canCollect);
     EXPECT_EQ(Ostravane::AppTrackingManager().CanCollect(), c.canCollect);
