@@ -12,19 +12,13 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/StaticState.h"
+#include "services/platform/DeepLinkParse.h"
 
 namespace Tarnwick::Ostravane::Production {
 
-// What a link gave and what was wrong with it (empty when nothing was).
-struct DeepLinkParse {
-  std::map<std::string, std::string> parameters;
-  std::string problems;
-};
-
 class DeepLinkManager {
  public:
-  // Longer links are ignored whole: nothing the game offers needs one, and the parser stays cheap.
-  static constexpr std::size_t MAX_LINK_BYTES = 4096;
+  static constexpr std::size_t MAX_LINK_BYTES = DEEP_LINK_MAX_BYTES;
 
   // The first construction of a run parses the launch link, or waits for the first link that
   // arrives; later ones change nothing.
@@ -36,8 +30,7 @@ class DeepLinkManager {
   // The value for `key`, or "" when the key is unknown or no link was parsed.
   static std::string GetDeepLinkParameter(const std::string& key);
 
-  // Pure: never throws, whatever the bytes.
-  static DeepLinkParse Parse(std::string_view link);
+  static DeepLinkParse Parse(std::string_view link) { return ParseDeepLink(link); }
 
   // The platform side: the link the program was opened with (set before the hub starts), and
   // the event of a link that arrives while it runs.
