@@ -110,7 +110,8 @@ TEST_F(Pixel, APageThatCannotLoadEndsThePixelWithoutRunningAScript) {
   auto& pixel = world.World().CreateObject("Second").AddComponent<PixelWebView>();
   pixel.Initialize();
   Frames(40);
-  EXPECT_TRUE(log.Sink().Contains("Could Not Complete Retrieving HTML text"));
+  EXPECT_TRUE(log.Sink().Contains("Ostravane -> [Pixel Android] Errored : 404 Not Found: localpixel.html"));
+  EXPECT_TRUE(log.Sink().Contains("Ostravane -> Could Not Complete Retrieving HTML text"));
   EXPECT_EQ(world.World().FindObject("Second"), nullptr);
 }
 

@@ -1,5 +1,6 @@
-// Two headless runs on one data folder: the pixel page sends the first-time events in the first
-// and the returning events in the second, and `ketterfall events` shows them.
+// The program's runs: two headless runs on one data folder send the pixel page's first-time
+// events in the first and the returning events in the second (and `ketterfall events` shows
+// them); the link the program is opened with reaches the deep-link parser.
 #include <gtest/gtest.h>
 
 #include "app/ProgramProcess.h"
@@ -38,6 +39,27 @@ TEST(ProgramPixel, TheFirstRunSendsTheFirstTimeEventsAndTheSecondTheReturningOne
   ASSERT_EQ(events.Wait(std::chrono::seconds(30)), 0) << events.Err();
   EXPECT_NE(events.Out().find("FirstTimePlaying"), std::string::npos) << events.Out();
   EXPECT_NE(events.Out().find("NotFirstTimePlaying"), std::string::npos) << events.Out();
+}
+
+TEST(ProgramDeepLink, TheOpeningLinkIsReadAtStartUpAndAMalformedOneWarnsOnceWithoutStoppingTheRun) {
+  const auto out = FreshFolder("deeplink-out");
+  const struct {
+    std::string link;
+    int warnings;
+  } cases[] = {
+      {"ketterfall://open?{campaign},{summer}/{level},{12}", 0},
+      {"ketterfall://open?{campaign},{summer}/oops/campaign,x", 1},
+      {"ketterfall://open?a,1/" + std::string(5000, 'x'), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link.substr(0, 60));
+    const auto dir = FreshFolder("deeplink");
+    ProgramProcess run({"--headless", "--levels", "1", "--data-dir", dir.string(), "--open-link", c.link}, out);
+    ASSERT_EQ(run.Wait(std::chrono::seconds(120)), 0) << run.Err();
+    int warnings = 0;
+    for (std::size_t at = 0; (at = run.Err().find("DeepLinkManager ->", at)) != std::string::npos; ++at) ++warnings;
+    EXPECT_EQ(warnings, c.warnings) << run.Err();
+  }
 }
 
 }  // namespace
