@@ -1,6 +1,7 @@
 // The boot of the service layer: the bootstrapper's and the hub's steps in their order, the
 // hand-over to the main scene, the session-change rule, the build number, the grace delay when
 // the backend never comes up, a second hub, and the late-subscriber rules.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,10 @@ TEST_F(Boot, ConsentAfterTheAdSdkSetsWhetherDataMayBeCollected) {
     EXPECT_EQ(Ostravane::Instance()->ConsentStatusBeforeAsking(), c.before);
     EXPECT_EQ(Ostravane::AnalyticManager().CanCollect(), c.canCollect);
     EXPECT_EQ(Ostravane::AppTrackingManager().CanCollect(), c.canCollect);
+    const auto names = StepNames();
+    EXPECT_LT(std::find(names.begin(), names.end(), "AppTrackingManager.TrackUCS") - names.begin(),
+              std::find(names.begin(), names.end(), "AnalyticManager.SetConsentStatus") - names.begin())
+        << "app tracking hears the decision first";
   }
 }
 
