@@ -1,5 +1,8 @@
 // Consent before and after the mediation SDK starts, and the games service's sign-in, reports
 // and their persistence over a pause and a relaunch.
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
@@ -91,6 +94,32 @@ TEST_F(Services, NothingIsReportedWhileSignedOutAndReportsAnswerOnceSignedIn) {
   ASSERT_TRUE(Testing::RunUntil(world.World(), [&] { return scores == 1; }, 60));
   EXPECT_TRUE(lastSent);
   social.UnsubscribeReportScoreCalback(id);
+}
+
+TEST_F(Services, AShowScreenSignsInFirstAndShowsOnlyWhenThatSucceeds) {
+  for (const bool succeeds : {true, false}) {
+    SCOPED_TRACE(succeeds ? "sign-in succeeds" : "sign-in fails");
+    const auto dir = std::filesystem::temp_directory_path() / "kf-social-show";
+    std::filesystem::remove_all(dir);
+    world.Relaunch();
+    auto loaded = Sdk::Settings::LoadServicesSettings(std::nullopt);
+    loaded.settings.merge_patch({{"games", {{"signInSucceeds", succeeds}}}});
+    Sdk::Adapters::Configure(world.World(), dir, std::make_shared<Sdk::Settings::ServicesSettings>(loaded.settings));
+    SocialPlatformManager social;
+    social.ShowLeaderboards();
+    social.ShowAchievements();
+    Frames(60);
+    Sdk::Adapters::Current().FlushAll();
+    std::vector<std::string> calls;
+    std::ifstream in(dir / "services" / "games.jsonl");
+    for (std::string line; std::getline(in, line);) calls.push_back(nlohmann::json::parse(line)["call"]);
+    const std::vector<std::string> shown{"run_started", "authenticate", "authenticate", "authenticated",
+                                         "show_leaderboards", "authenticated", "show_achievements"};
+    const std::vector<std::string> notShown{"run_started", "authenticate", "authenticate", "authenticated",
+                                            "authenticated"};
+    EXPECT_EQ(calls, succeeds ? shown : notShown);
+    std::filesystem::remove_all(dir);
+  }
 }
 
 TEST_F(Services, ASignInKeptAtAPauseIsRestoredOnTheNextLaunchAndAFailedOneIsNot) {
