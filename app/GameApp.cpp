@@ -25,6 +25,7 @@
 #include "sdk/delivery/MainThreadDelivery.h"
 #include "sdk/haptics/Haptics.h"
 #include "sdk/settings/ServicesSettings.h"
+#include "services/platform/DeepLinkManager.h"
 
 namespace App {
 
@@ -90,6 +91,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
   Engine::World& world = runtime->GetWorld();
+  Tarnwick::Ostravane::Production::DeepLinkManager::SetLaunchLink(options.openLink);
   Sdk::Haptics::Haptics::Configure(world, options.dataDir,
                                    static_cast<std::uintmax_t>(settings->Number("records.maxBytes", 4194304)));
   Sdk::Adapters::Configure(world, options.dataDir, settings);

@@ -15,6 +15,8 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 find_package(CURL REQUIRED)
 # SDL_mixer plays the sound; only engine/audio uses it.
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+# Duktape runs the packaged pixel page's scripts; only sdk/webview uses it.
+pkg_check_modules(DUKTAPE REQUIRED IMPORTED_TARGET duktape)
 
 # kf::<name> names one outside library, so the layers link every one of them the same way.
 function(kf_outside name)
@@ -41,3 +43,4 @@ kf_outside(gl PkgConfig::EPOXY)
 kf_outside(cairo PkgConfig::CAIRO)
 kf_outside(curl CURL::libcurl)
 kf_outside(audio PkgConfig::SDL2_MIXER PkgConfig::SDL2)
+kf_outside(duktape PkgConfig::DUKTAPE)

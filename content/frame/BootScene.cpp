@@ -53,7 +53,8 @@ void BuildBootScene(Engine::World& world) {
   hub.IOSAdManagerConfig = AdConfig(settings, "serviceLayer.iosAdManagerConfig");
   hub.AppTrackingManagerConfig = {settings.Text("serviceLayer.appTracking.appToken", ""),
                                   settings.Text("serviceLayer.appTracking.environment", "production")};
-  hub.RatingSystemConfig.minimumSessions = static_cast<int>(settings.Number("serviceLayer.rating.minimumSessions", 3));
+  hub.RatingSystemConfig = {settings.Text("serviceLayer.rating.appleAppID", ""),
+                            settings.Text("serviceLayer.applicationIdentifier", "")};
   if (const int build = static_cast<int>(settings.Number("serviceLayer.buildNumber", -1)); build >= 0) {
     EditorRetrievedData data;
     data.SetBuildNumber(build);

@@ -1,4 +1,5 @@
-// The crash-report SDK: initialisation, breadcrumbs, caught exceptions and the user id.
+// The crash-report SDK: initialisation, its collection switch, breadcrumbs, caught exceptions,
+// custom keys and the user id.
 #pragma once
 
 #include <string>
@@ -9,8 +10,11 @@ class ICrashReports {
  public:
   virtual ~ICrashReports() = default;
   virtual void Initialize() = 0;
+  virtual bool IsCollectionEnabled() const = 0;
+  virtual void SetCollectionEnabled(bool enabled) = 0;
   virtual void Log(const std::string& message) = 0;
   virtual void RecordException(const std::string& text) = 0;
+  virtual void SetCustomKey(const std::string& key, const std::string& value) = 0;
   virtual void SetUserId(const std::string& id) = 0;
 };
 

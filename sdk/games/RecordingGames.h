@@ -1,5 +1,5 @@
-// The games-service adapter: sign-in answers after the latency of the settings ("games") with
-// the outcome they give; records each call in games.jsonl.
+// The games-service adapter: sign-in and reports answer after the latency of the settings
+// ("games") with the outcome they give; records each call in games.jsonl.
 #pragma once
 
 #include "sdk/adapters/AdapterBase.h"
@@ -20,8 +20,25 @@ class RecordingGames final : public IGames, public AdapterBase {
     });
   }
   bool IsAuthenticated() const override { return _authenticated; }
+  void ReportScore(long score, const std::string& boardId, std::function<void(bool)> done) override {
+    Note("report_score", {{"score", score}, {"board", boardId}});
+    Report(std::move(done));
+  }
+  void ReportProgress(const std::string& achievementId, double progress, std::function<void(bool)> done) override {
+    Note("report_progress", {{"achievement", achievementId}, {"progress", progress}});
+    Report(std::move(done));
+  }
+  void ShowLeaderboards() override { Note("show_leaderboards"); }
+  void ShowAchievements() override { Note("show_achievements"); }
 
  private:
+  void Report(std::function<void(bool)> done) {
+    const bool sent = _authenticated && Settings().Flag("games.reportSucceeds", true);
+    Answer(Settings().Number("games.reportLatencySeconds", 0.3), [this, sent, done = std::move(done)] {
+      Note("reported", {{"sent", sent}});
+      if (done) done(sent);
+    });
+  }
   bool _authenticated = false;
 };
 

@@ -1,29 +1,37 @@
-// The web-view adapter: there is no browser here, so a page "loads" after the latency of the
-// settings ("webView") and script evaluates to an empty result; records each call in webview.jsonl.
+// The web-view adapter: a real page host over the packaged web folder (content/web), answering
+// after the latency of the settings ("webView"); records each call in webview.jsonl.
 #pragma once
+
+#include <filesystem>
+#include <memory>
 
 #include "sdk/adapters/AdapterBase.h"
 #include "sdk/webview/IWebView.h"
+#include "sdk/webview/PageHost.h"
 
 namespace Sdk::WebView {
 
 class RecordingWebView final : public IWebView, public AdapterBase {
  public:
-  explicit RecordingWebView(const AdapterContext& context) : AdapterBase("webview", context) {}
-  void Load(const std::string& page, std::function<void()> loaded) override {
-    Note("load", {{"page", page}});
-    Answer(Settings().Number("webView.loadLatencySeconds", 0.2), [loaded = std::move(loaded)] {
-      if (loaded) loaded();
-    });
-  }
-  void Evaluate(const std::string& script, std::function<void(const std::string&)> result) override {
-    Note("evaluate", {{"script", script}, {"result", ""}});
-    Answer(0, [result = std::move(result)] {
-      if (result) result("");
-    });
-  }
-  void Hide() override { Note("hide"); }
-  void Destroy() override { Note("destroy"); }
+  explicit RecordingWebView(const AdapterContext& context);
+  void SetFrame(int x, int y, int width, int height) override;
+  void Load(const std::string& page) override;
+  void ReadPackagedText(const std::string& name, std::function<void(const PackagedText&)> done) override;
+  void Evaluate(const std::string& script, std::function<void(const std::string& resultCode)> done) override;
+  void Show(bool fade, double seconds) override;
+  void Hide(bool fade, double seconds) override;
+  void Destroy() override;
+
+  // The folder pages come from: the packaged content's web folder unless tests point elsewhere.
+  void SetPackagedFolder(std::filesystem::path folder);
+  const std::filesystem::path& PackagedFolder() const { return _folder; }
+  static std::filesystem::path DefaultPackagedFolder();
+
+ private:
+  std::filesystem::path _folder;
+  std::unique_ptr<PageHost> _host;
+  // A load answered after the view went is dropped, as is one superseded by a newer load.
+  unsigned _generation = 0;
 };
 
 }  // namespace Sdk::WebView

@@ -181,10 +181,7 @@ void Ostravane::Initialize() {
   m.activeAdConfig = AndroidAdManagerConfig;  // this platform's configuration
   m.conversionValuesManager.Initialize();
   m.ratingSystem = std::make_unique<Production::RatingSystem>(RatingSystemConfig);
-  _sdkInitialized = m.adManager.SdkInitialized().Subscribe([this] {
-    Managers().gdprManager.SetConsentRegion(Sdk::Adapters::Current().mediation.IsConsentRegion());
-    OnSdkInitialized();
-  });
+  _sdkInitialized = m.adManager.SdkInitialized().Subscribe([this] { OnSdkInitialized(); });
   m.adManager.Initialize();
   SessionCounter::DayCountCalculation();
   _sessionChanged = SessionCounter::OnSessionCountChanged.Subscribe([this] { OnSessionCountChanged(); });

@@ -17,6 +17,7 @@
 #include "services/analytics/AppTrackingManager.h"
 #include "services/hub/EditorRetrievedData.h"
 #include "services/platform/Consent.h"
+#include "services/platform/LocalizedNames.h"
 #include "services/platform/RatingSystem.h"
 
 namespace Tarnwick::Ostravane::Production {
@@ -85,6 +86,7 @@ class Ostravane final : public Engine::Component {
   Production::AdManagerConfig IOSAdManagerConfig;
   Production::AppTrackingManagerConfig AppTrackingManagerConfig;
   Production::RatingSystemConfig RatingSystemConfig;
+  Production::LocalizedNames LocalizedNames;
   Engine::Handle<RCManager> _rCManager;
   Engine::Handle<PixelWebView> _pixelWebView;
   std::optional<EditorRetrievedData> _editorRetrievedData;

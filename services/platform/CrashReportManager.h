@@ -1,16 +1,35 @@
-// Crash reports. Its start-up step has nothing to do: the crash-report SDK comes up with the
-// analytics backend's shared initialisation. Smallest body until crash reports are built.
+// Crash reports: logs, keys and caught exceptions handed to the crash-report SDK. Its start-up
+// step has nothing to do: the SDK comes up with the analytics backend's shared initialisation,
+// and the manager counts as ready once that has succeeded.
 #pragma once
 
-#include "services/hub/BootTrace.h"
+#include <exception>
+#include <string>
 
 namespace Tarnwick::Ostravane::Production {
 
-class CrashReportManager {
+class ICrashReportManager {
  public:
-  void Initialize() {
-    BootTrace::Step("CrashReportManager.Initialize");
-  }
+  virtual ~ICrashReportManager() = default;
+  virtual bool IsCrashReportCollectionEnabled() const = 0;
+  virtual void SetIsCrashReportCollectionEnabled(bool enabled) = 0;
+  virtual void Initialize() = 0;
+  virtual void Log(const std::string& message) = 0;
+  virtual void LogException(const std::exception& exception) = 0;
+  virtual void SetCustomKey(const std::string& key, const std::string& value) = 0;
+  virtual void SetUserId(const std::string& identifier) = 0;
+};
+
+class CrashReportManager final : public ICrashReportManager {
+ public:
+  bool IsCrashReportCollectionEnabled() const override;
+  void SetIsCrashReportCollectionEnabled(bool enabled) override;
+  void Initialize() override;
+  void Log(const std::string& message) override;
+  void LogException(const std::exception& exception) override;
+  void SetCustomKey(const std::string& key, const std::string& value) override;
+  void SetUserId(const std::string& identifier) override;
+  bool IsInitialized() const;
 };
 
 }  // namespace Tarnwick::Ostravane::Production

@@ -5,31 +5,38 @@
 
 namespace Tarnwick::Ostravane::Production {
 
-Consent::Status GDPRManager::CurrentStatus() const {
-  switch (Sdk::Adapters::Current().mediation.ConsentAnswer()) {
-    case 1: return Consent::Status::Consented;
-    case 2: return Consent::Status::Denied;
-    default: return Consent::Status::Unknown;
-  }
+namespace {
+constexpr int CONSENT_GRANTED = 1;
 }
 
 bool GDPRManager::CanCollectPersonalInfo() const {
-  return !_consentRegion || CurrentStatus() == Consent::Status::Consented;
+  const auto& mediation = Sdk::Adapters::Current().mediation;
+  return mediation.IsInitialized() && mediation.ConsentAnswer() == CONSENT_GRANTED;
 }
 
 bool GDPRManager::ShouldShowConsentDialog() const {
-  return _consentRegion && CurrentStatus() == Consent::Status::Unknown;
+  const auto& mediation = Sdk::Adapters::Current().mediation;
+  return mediation.IsInitialized() && mediation.IsConsentRegion();
 }
+
+void GDPRManager::ShowConsentDialog() { Sdk::Adapters::Current().mediation.ShowConsentDialog(nullptr); }
 
 void GDPRManager::HandleConsent(std::function<void(Consent::Status)> onComplete) {
   BootTrace::Step("GDPRManager.HandleConsent");
-  Consent::Status status = CurrentStatus();
-  if (ShouldShowConsentDialog()) {
-    const bool accepts = Sdk::Adapters::Current().Settings().Text("mediation.consentAnswer", "accept") == "accept";
-    Sdk::Adapters::Current().mediation.SetConsentAnswer(accepts ? 1 : 2);
-    status = CurrentStatus();
+  auto finish = [this, onComplete = std::move(onComplete)](Consent::Status status) {
+    _lastStatus = status;
+    if (onComplete) onComplete(status);
+  };
+  if (CanCollectPersonalInfo()) {
+    finish(Consent::Status::Consented);
+  } else if (ShouldShowConsentDialog()) {
+    // The dismissal is the dialog's answer arriving; the SDK has stored it by then.
+    Sdk::Adapters::Current().mediation.ShowConsentDialog([this, finish](int) {
+      finish(CanCollectPersonalInfo() ? Consent::Status::Consented : Consent::Status::Denied);
+    });
+  } else {
+    finish(Consent::Status::Unknown);
   }
-  if (onComplete) onComplete(status);
 }
 
 }  // namespace Tarnwick::Ostravane::Production

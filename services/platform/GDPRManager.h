@@ -1,6 +1,5 @@
-// The consent flow. Smallest body until consent is built: in a consent region without an answer
-// yet, the mediation SDK's dialog is answered as its settings say ("consentAnswer": "accept", or
-// anything else for a refusal); the SDK keeps the answer.
+// The player's privacy consent, as the ad-mediation SDK keeps it and asks for it. Before the
+// SDK has started it knows nothing: no consent, and no dialog that applies.
 #pragma once
 
 #include <functional>
@@ -12,21 +11,25 @@ namespace Tarnwick::Ostravane::Production {
 class IGDPRManager {
  public:
   virtual ~IGDPRManager() = default;
-  virtual bool CanCollectPersonalInfo() const = 0;
   virtual bool ShouldShowConsentDialog() const = 0;
+  virtual bool CanCollectPersonalInfo() const = 0;
   virtual void HandleConsent(std::function<void(Consent::Status)> onComplete) = 0;
+  virtual Consent::Status GetCurrentConsentStatus() const = 0;
 };
 
 class GDPRManager final : public IGDPRManager {
  public:
-  bool CanCollectPersonalInfo() const override;
   bool ShouldShowConsentDialog() const override;
+  bool CanCollectPersonalInfo() const override;
+  // Consented at once when consent is given; else, where the dialog applies, the status its
+  // dismissal leaves (Consented or Denied); else Unknown.
   void HandleConsent(std::function<void(Consent::Status)> onComplete) override;
-  void SetConsentRegion(bool inRegion) { _consentRegion = inRegion; }
-  Consent::Status CurrentStatus() const;
+  // Nothing asks for it; the status HandleConsent last reported (Unknown before).
+  Consent::Status GetCurrentConsentStatus() const override { return _lastStatus; }
+  void ShowConsentDialog();
 
  private:
-  bool _consentRegion = false;
+  Consent::Status _lastStatus = Consent::Status::Unknown;
 };
 
 }  // namespace Tarnwick::Ostravane::Production

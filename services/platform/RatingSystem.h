@@ -1,20 +1,37 @@
-// The in-app rating prompt. Smallest body until rating is built: it keeps its configuration.
+// The in-app rating: the platform's review flow on request of the game, or the store page.
+// Whether the platform shows its review sheet is its own decision; only errors are logged.
 #pragma once
 
-#include "services/hub/BootTrace.h"
+#include <string>
+
+#include "engine/core/Routine.h"
 
 namespace Tarnwick::Ostravane::Production {
 
 struct RatingSystemConfig {
-  int minimumSessions = 3;
+  std::string appleAppID;             // the other platform's store id; unused here
+  std::string applicationIdentifier;  // this application's id in the store address
 };
 
-class RatingSystem {
+class IRatingSystem {
  public:
-  explicit RatingSystem(RatingSystemConfig config) : _config(config) { BootTrace::Step("RatingSystem.Create"); }
+  virtual ~IRatingSystem() = default;
+  virtual void Rate() = 0;
+  virtual void OpenRatePage() = 0;
+};
+
+class RatingSystem final : public IRatingSystem {
+ public:
+  static constexpr const char* STORE_ADDRESS = "market://details?id={0}&reviewId=0";
+
+  explicit RatingSystem(RatingSystemConfig config);
+  // Runs on the hub; without a hub there is nothing to run it on and nothing happens.
+  void Rate() override;
+  void OpenRatePage() override;
   const RatingSystemConfig& Config() const { return _config; }
 
  private:
+  static Engine::Routine Review();
   RatingSystemConfig _config;
 };
 

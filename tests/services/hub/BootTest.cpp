@@ -1,6 +1,7 @@
 // The boot of the service layer: the bootstrapper's and the hub's steps in their order, the
 // hand-over to the main scene, the session-change rule, the build number, the grace delay when
 // the backend never comes up, a second hub, and the late-subscriber rules.
+#include <algorithm>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -255,7 +256,7 @@ TEST_F(Boot, ConsentAfterTheAdSdkSetsWhetherDataMayBeCollected) {
     Consent::Status before;
     bool canCollect;
   } cases[] = {
-      {false, "deny", Consent::Status::Consented, true},
+      {false, "deny", Consent::Status::Denied, true},  // outside the region: no consent, no dialog
       {true, "accept", Consent::Status::Unknown, true},
       {true, "deny", Consent::Status::Unknown, false},
   };
@@ -268,9 +269,15 @@ TEST_F(Boot, ConsentAfterTheAdSdkSetsWhetherDataMayBeCollected) {
     Start({{"mediation", {{"consentRegion", c.region}, {"consentAnswer", c.answer}}}});
     ASSERT_TRUE(RunUntilMainSceneLoaded(30));
     ASSERT_TRUE(Testing::RunUntil(W(), [] { return Ostravane::AdManager().IsMediationSdkInitialized(); }, 60));
+    ASSERT_TRUE(Testing::RunUntil(W(), [this] { return FrameOf("AnalyticManager.SetConsentStatus") != -1; }, 60))
+        << "the dialog's answer arrives on a later frame";
     EXPECT_EQ(Ostravane::Instance()->ConsentStatusBeforeAsking(), c.before);
     EXPECT_EQ(Ostravane::AnalyticManager().CanCollect(), c.canCollect);
     EXPECT_EQ(Ostravane::AppTrackingManager().CanCollect(), c.canCollect);
+    const auto names = StepNames();
+    EXPECT_LT(std::find(names.begin(), names.end(), "AppTrackingManager.TrackUCS") - names.begin(),
+              std::find(names.begin(), names.end(), "AnalyticManager.SetConsentStatus") - names.begin())
+        << "app tracking hears the decision first";
   }
 }
 

@@ -1,0 +1,33 @@
+#include "services/platform/CrashReportManager.h"
+
+#include <typeinfo>
+
+#include "sdk/adapters/Adapters.h"
+#include "services/analytics/FirebaseManager.h"
+#include "services/hub/BootTrace.h"
+
+namespace Tarnwick::Ostravane::Production {
+
+namespace {
+Sdk::CrashReports::ICrashReports& Sdk() { return Sdk::Adapters::Current().crashReports; }
+}  // namespace
+
+bool CrashReportManager::IsCrashReportCollectionEnabled() const { return Sdk().IsCollectionEnabled(); }
+void CrashReportManager::SetIsCrashReportCollectionEnabled(bool enabled) { Sdk().SetCollectionEnabled(enabled); }
+
+void CrashReportManager::Initialize() { BootTrace::Step("CrashReportManager.Initialize"); }
+
+bool CrashReportManager::IsInitialized() const {
+  return FirebaseManager::InitializeStatus() == FirebaseInitializeStatus::Initialized;
+}
+
+void CrashReportManager::Log(const std::string& message) { Sdk().Log(message); }
+
+void CrashReportManager::LogException(const std::exception& exception) {
+  Sdk().RecordException(std::string(typeid(exception).name()) + ": " + exception.what());
+}
+
+void CrashReportManager::SetCustomKey(const std::string& key, const std::string& value) { Sdk().SetCustomKey(key, value); }
+void CrashReportManager::SetUserId(const std::string& identifier) { Sdk().SetUserId(identifier); }
+
+}  // namespace Tarnwick::Ostravane::Production
