@@ -30,6 +30,17 @@ struct AdCallback {
   std::string error;
 };
 
+// FIXME: smallest body until ads lands
+struct WaterfallEntry { std::string networkName; double latencyMillis = 0; };
+struct AdInfo {
+  std::string adUnitIdentifier, format, networkName, networkPlacement, placement, creativeIdentifier;
+  double revenue = 0;
+  std::string revenuePrecision;
+  std::string waterfallName, waterfallTestName;
+  double latencyMillis = 0;
+  std::vector<WaterfallEntry> waterfall;
+};
+
 class IMediation {
  public:
   virtual ~IMediation() = default;

@@ -8,6 +8,8 @@ namespace Tarnwick::Ostravane::Production {
 class ConversionValuesManager {
  public:
   void Initialize() { BootTrace::Step("ConversionValuesManager.Initialize"); }
+  // FIXME: smallest body until ads lands
+  void UpdateUserTrackingStatus() {}
 };
 
 }  // namespace Tarnwick::Ostravane::Production

@@ -2,6 +2,10 @@
 // fan-out is built: it starts the game-analytics and app-events SDKs and switches collection on.
 #pragma once
 
+#include <string>
+
+#include "services/analytics/AnalyticsParameters.h"
+
 namespace Tarnwick::Ostravane::Production {
 
 class AnalyticManager {
@@ -11,6 +15,8 @@ class AnalyticManager {
   // Whether personal data may be collected, after the consent flow.
   void SetConsentStatus(bool canCollect);
   void OnApplicationPause(bool paused);
+  // FIXME: smallest body until analytics lands
+  void SendEvent(const std::string&, SharedParameters) {}
   bool IsInitialized() const { return _initialized; }
   bool CanCollect() const { return _canCollect; }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
@@ -38,5 +39,8 @@ class ParameterMap {
  private:
   std::vector<std::pair<std::string, ParameterValue>> _items;
 };
+
+// FIXME: smallest body until analytics lands
+using SharedParameters = std::shared_ptr<ParameterMap>;
 
 }  // namespace Tarnwick::Ostravane

@@ -23,6 +23,11 @@ class OV_AnalyticsUtility {
   static void SendEventWithParameters(const std::string& name, const ParameterMap& parameters, bool withProgress = false) {
     _recorded->push_back({name, parameters, withProgress});
   }
+  // FIXME: smallest body until analytics lands
+  static void SendEventWithParameters(const std::string& eventName, SharedParameters parameters,
+                                      bool withGameProgressTracing) {
+    SendEventWithParameters(eventName, parameters ? *parameters : ParameterMap{}, withGameProgressTracing);
+  }
   static const std::vector<RecordedAnalyticsEvent>& Recorded() { return *_recorded; }
 
  private:
