@@ -15,6 +15,7 @@
 #include "services/ads/AdManager.h"
 #include "services/ads/AdManagerConfig.h"
 #include "services/analytics/AppTrackingManager.h"
+#include "services/analytics/OV_AppTrackingConfig.h"
 #include "services/hub/EditorRetrievedData.h"
 #include "services/platform/Consent.h"
 #include "services/platform/RatingSystem.h"
@@ -84,6 +85,7 @@ class Ostravane final : public Engine::Component {
   Production::AdManagerConfig AndroidAdManagerConfig;
   Production::AdManagerConfig IOSAdManagerConfig;
   Production::AppTrackingManagerConfig AppTrackingManagerConfig;
+  Production::OV_AppTrackingConfig OV_AppTrackingConfig;
   Production::RatingSystemConfig RatingSystemConfig;
   Engine::Handle<RCManager> _rCManager;
   Engine::Handle<PixelWebView> _pixelWebView;
