@@ -73,18 +73,29 @@ void IPLocation::FetchCountry(Engine::Component& routineRunner) {
 }
 
 Engine::Routine IPLocation::Lookup(std::vector<Service> services, double timeoutSeconds) {
-  for (const auto& service : services) {
-    auto answer = std::make_shared<std::optional<Sdk::Http::HttpResponse>>();
-    Sdk::Adapters::Current().http.Get(service.address, timeoutSeconds,
-                                      [answer](const Sdk::Http::HttpResponse& response) { *answer = response; });
-    co_await Engine::WaitUntil([answer] { return answer->has_value(); });
-    if (auto country = CountryIn(**answer, service)) {
-      *_data = IPLocationData{IPLocationData::StatusType::Obtained, *country};
-      LocationObtained.Raise(*_data);
-      co_return;
-    }
+  // Kept off the routine's frame: what the request hands back outlives every suspension.
+  struct Attempt {
+    std::optional<Sdk::Http::HttpResponse> answer;
+    std::optional<std::string> country;
+  };
+  auto attempt = std::make_shared<Attempt>();
+  for (std::size_t i = 0; i < services.size() && !attempt->country; ++i) {
+    attempt->answer.reset();
+    Sdk::Adapters::Current().http.Get(services[i].address, timeoutSeconds,
+                                      [attempt](const Sdk::Http::HttpResponse& response) { attempt->answer = response; });
+    // A named wait with a plain pointer: temporaries with owning captures inside a co_await
+    // expression are not safe with this compiler.
+    Attempt* current = attempt.get();
+    std::function<bool()> answered = [current] { return current->answer.has_value(); };
+    co_await Engine::WaitUntil(answered);
+    attempt->country = CountryIn(*attempt->answer, services[i]);
   }
-  *_data = IPLocationData{IPLocationData::StatusType::Failed, "-"};
+  if (!attempt->country) {
+    *_data = IPLocationData{IPLocationData::StatusType::Failed, "-"};
+    co_return;
+  }
+  *_data = IPLocationData{IPLocationData::StatusType::Obtained, *attempt->country};
+  LocationObtained.Raise(*_data);
 }
 
 void IPLocation::DoAfterCountyObtained(std::function<void()> action) {

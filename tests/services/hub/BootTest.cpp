@@ -292,7 +292,9 @@ TEST_F(Boot, HubRoutinesWaitForTheirConditionOrForRealTimeWhateverTheTimeScale) 
 
 TEST_F(Boot, TheCountryFoundAtStartUpIsSentOnceAsCountryObtained) {
   Testing::LocalHttpServer lookup(R"({"status": "success", "countryCode": "DE"})");
-  Start({{"ipLookup", {{"services", {"http://127.0.0.1:" + std::to_string(lookup.Port()) + "/json"}}}}});
+  // The second service's row reads "countryCode"; the first, closed, fails at once.
+  Start({{"ipLookup",
+          {{"services", {"http://127.0.0.1:1/closed", "http://127.0.0.1:" + std::to_string(lookup.Port()) + "/json"}}}}});
   ASSERT_TRUE(RunUntilMainSceneLoaded(30));
   std::vector<std::string> countries;
   for (const auto& e : OV_AnalyticsUtility::Recorded())
