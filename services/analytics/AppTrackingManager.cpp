@@ -114,11 +114,9 @@ void AppTrackingManager::TrackEvent(const std::string& eventName,
 void AppTrackingManager::TrackEvent(const AppTrackingEvent& trackingEvent, bool withGameProgressTracing) {
   Sdk::Attribution::AttributionEvent event;
   event.token = trackingEvent.getEventToken();
-  if (withGameProgressTracing) {
+  if (withGameProgressTracing)
     if (SharedParameters progress = InGameAnalyticsProvider::GetGameProgressTracingParameters())
-      for (const char* key : {"LevelIndex", "LevelTag", "TriggerAction", "PrevOppLevelIndex"})
-        if (const ParameterValue* value = progress->Find(key)) event.callback.emplace_back(key, Text(*value));
-  }
+      event.callback = TracingParameters(*progress);
   if (!trackingEvent.getCurrency().empty() && trackingEvent.getRevenue()) {
     event.revenue = trackingEvent.getRevenue();
     event.currency = trackingEvent.getCurrency();
@@ -130,6 +128,13 @@ void AppTrackingManager::TrackEvent(const AppTrackingEvent& trackingEvent, bool 
   if (!trackingEvent.getTransactionId().empty()) event.transactionId = trackingEvent.getTransactionId();
   if (!trackingEvent.getCallbackId().empty()) event.callbackId = trackingEvent.getCallbackId();
   Sdk::Adapters::Current().attribution.TrackEvent(event);
+}
+
+std::vector<std::pair<std::string, std::string>> AppTrackingManager::TracingParameters(const ParameterMap& progress) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const char* key : {"LevelIndex", "LevelTag", "TriggerAction", "PrevOppLevelIndex"})
+    if (const ParameterValue* value = progress.Find(key)) out.emplace_back(key, Text(*value));
+  return out;
 }
 
 void AppTrackingManager::TrackRevenue(const Sdk::Mediation::AdInfo* info) {

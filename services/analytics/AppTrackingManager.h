@@ -9,6 +9,7 @@
 
 #include "engine/core/Handle.h"
 #include "services/analytics/AppTrackingEvent.h"
+#include "services/analytics/AnalyticsParameters.h"
 #include "services/analytics/AppTrackingManagerConfig.h"
 
 namespace Sdk::Attribution {
@@ -53,6 +54,10 @@ class AppTrackingManager final : public IAppTrackingManager {
   std::string GetRewardedOpportunityEventId() override { return _config.rewardedOppEventId; }
   // nullptr: reported to analytics as "AdInfo is NULL!", nothing reaches the SDK.
   void TrackRevenue(const Sdk::Mediation::AdInfo* info);
+
+  // The game-progress part of an event: "LevelIndex", "LevelTag", "TriggerAction" and
+  // "PrevOppLevelIndex", in that order, those present, as texts.
+  static std::vector<std::pair<std::string, std::string>> TracingParameters(const ParameterMap& progress);
 
   // The install date, at start-up.
   void RegisterAppAttribution();

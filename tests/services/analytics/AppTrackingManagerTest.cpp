@@ -91,6 +91,19 @@ TEST_F(AppTracking, AnEventCarriesItsCallbackAndPartnerParametersRevenueWithACur
   EXPECT_EQ(sent[2]["callback"], Json::parse(R"([["k", "v"]])"));
 }
 
+TEST(AppTrackingProgress, OnlyTheFourTracingKeysGoInTheirOwnOrderAsTexts) {
+  // In the order the progress provider adds them, with keys app tracking leaves out.
+  const ParameterMap progress{{"TriggerAction", std::string("Retry")}, {"LevelTag", std::string("L02")},
+                              {"Session", std::int32_t{4}},           {"PrevOppLevelIndex", std::int64_t{-1}},
+                              {"LevelIndex", std::int32_t{7}},        {"Ratio", 0.5}};
+  const std::vector<std::pair<std::string, std::string>> expected{
+      {"LevelIndex", "7"}, {"LevelTag", "L02"}, {"TriggerAction", "Retry"}, {"PrevOppLevelIndex", "-1"}};
+  EXPECT_EQ(AppTrackingManager::TracingParameters(progress), expected);
+  const ParameterMap noAction{{"LevelTag", std::string("L01")}, {"LevelIndex", std::int32_t{0}}};
+  EXPECT_EQ(AppTrackingManager::TracingParameters(noAction),
+            (std::vector<std::pair<std::string, std::string>>{{"LevelIndex", "0"}, {"LevelTag", "L01"}}));
+}
+
 TEST_F(AppTracking, ConsentIsSentAsItsOwnTokenAndNotAtAllWithoutOne) {
   manager.Initialize(config);
   manager.TrackUCS(true);
