@@ -51,8 +51,24 @@ void BuildBootScene(Engine::World& world) {
   auto& hub = hubObject.AddComponent<Ostravane>();
   hub.AndroidAdManagerConfig = AdConfig(settings, "serviceLayer.androidAdManagerConfig");
   hub.IOSAdManagerConfig = AdConfig(settings, "serviceLayer.iosAdManagerConfig");
-  hub.AppTrackingManagerConfig = {settings.Text("serviceLayer.appTracking.appToken", ""),
-                                  settings.Text("serviceLayer.appTracking.environment", "production")};
+  auto& tracking = hub.AppTrackingManagerConfig;
+  tracking.appToken = settings.Text("serviceLayer.appTracking.appToken", "");
+  tracking.environment = settings.Text("serviceLayer.appTracking.environment", "production");
+  tracking.interstitialEventId = settings.Text("serviceLayer.appTracking.interstitialEventId", "");
+  tracking.interstitialOppEventId = settings.Text("serviceLayer.appTracking.interstitialOppEventId", "");
+  tracking.rewardedEventId = settings.Text("serviceLayer.appTracking.rewardedEventId", "");
+  tracking.rewardedOppEventId = settings.Text("serviceLayer.appTracking.rewardedOppEventId", "");
+  tracking.ucsId = settings.Text("serviceLayer.appTracking.ucsId", "");
+  auto& goals = hub.OV_AppTrackingConfig;
+  goals.AdGoal1ID = settings.Text("serviceLayer.adGoals.adGoal1Id", "");
+  goals.AdGoal2ID = settings.Text("serviceLayer.adGoals.adGoal2Id", "");
+  goals.AdGoal3ID = settings.Text("serviceLayer.adGoals.adGoal3Id", "");
+  goals.RemoteConfigToken = settings.Text("serviceLayer.adGoals.remoteConfigToken", "");
+  goals.InterstitialPoint = static_cast<int>(settings.Number("serviceLayer.adGoals.interstitialPoint", 0));
+  goals.RewardedPoint = static_cast<int>(settings.Number("serviceLayer.adGoals.rewardedPoint", 0));
+  if (const auto* thresholds = settings.Node("serviceLayer.adGoals.goalThresholds"); thresholds && thresholds->is_array())
+    for (const auto& t : *thresholds)
+      if (t.is_number_integer()) goals.GoalThresholdArray.push_back(t.get<int>());
   hub.RatingSystemConfig = {settings.Text("serviceLayer.rating.appleAppID", ""),
                             settings.Text("serviceLayer.applicationIdentifier", "")};
   if (const int build = static_cast<int>(settings.Number("serviceLayer.buildNumber", -1)); build >= 0) {
@@ -61,6 +77,8 @@ void BuildBootScene(Engine::World& world) {
     hub._editorRetrievedData = data;
   }
   auto& rc = world.CreateObject("RCManager", &hubObject.GetTransform()).AddComponent<RCManager>();
+  rc._acceptableDelayTimeForFetchingConfig = static_cast<float>(settings.Number("remoteConfig.graceDelaySeconds", 2.0));
+  rc._tryFetchingAgainOnFailCount = static_cast<int>(settings.Number("remoteConfig.retriesOnFailure", 5));
   hub._rCManager = Engine::Handle<RCManager>(&rc);
   auto& pixel = world.CreateObject("PixelWebView", &hubObject.GetTransform()).AddComponent<PixelWebView>();
   hub._pixelWebView = Engine::Handle<PixelWebView>(&pixel);

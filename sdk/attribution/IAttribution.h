@@ -30,7 +30,9 @@ struct AdRevenue {
 };
 
 struct AttributionInfo {
-  std::string network;
+  std::string network;       // the tracker's name
+  std::string trackerToken;
+  std::string adid;          // the device id the service gives this install
 };
 
 class IAttribution {
@@ -38,6 +40,8 @@ class IAttribution {
   virtual ~IAttribution() = default;
   virtual void Start(const std::string& appToken, const std::string& environment,
                      std::function<void(const AttributionInfo&)> attributed) = 0;
+  // The attribution found so far; none until the service has answered.
+  virtual std::optional<AttributionInfo> Attribution() const = 0;
   virtual void GetAdvertisingId(std::function<void(const std::string&)> done) = 0;
   virtual void TrackEvent(const AttributionEvent& event) = 0;
   virtual void TrackAdRevenue(const AdRevenue& revenue) = 0;

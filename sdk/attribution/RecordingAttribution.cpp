@@ -16,8 +16,10 @@ void RecordingAttribution::Start(const std::string& appToken, const std::string&
                                  std::function<void(const AttributionInfo&)> attributed) {
   Note("start", {{"appToken", Fingerprint(appToken)}, {"environment", environment}});
   _started = true;
-  AttributionInfo info{Settings().Text("attribution.network", "Organic")};
+  AttributionInfo info{Settings().Text("attribution.network", "Organic"), Settings().Text("attribution.trackerToken", ""),
+                       Settings().Text("attribution.adid", "")};
   Answer(Settings().Number("attribution.attributionAfterSeconds", 1.0), [this, info, attributed = std::move(attributed)] {
+    _attribution = info;
     Note("attribution_changed", {{"network", info.network}});
     if (attributed) attributed(info);
   });

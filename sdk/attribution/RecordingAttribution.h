@@ -1,5 +1,5 @@
 // The attribution adapter: the advertising id and the attribution come from the settings
-// ("attribution"), the attribution once, after its delay; records every call in attribution.jsonl.
+// ("attribution"), the attribution (tracker name, token and device id) once, after its delay; records every call in attribution.jsonl.
 #pragma once
 
 #include "sdk/adapters/AdapterBase.h"
@@ -15,10 +15,12 @@ class RecordingAttribution final : public IAttribution, public AdapterBase {
   void GetAdvertisingId(std::function<void(const std::string&)> done) override;
   void TrackEvent(const AttributionEvent& event) override;
   void TrackAdRevenue(const AdRevenue& revenue) override;
+  std::optional<AttributionInfo> Attribution() const override { return _attribution; }
   bool Started() const { return _started; }
 
  private:
   bool _started = false;
+  std::optional<AttributionInfo> _attribution;
 };
 
 }  // namespace Sdk::Attribution

@@ -41,7 +41,8 @@ class IRemoteConfig {
  public:
   virtual ~IRemoteConfig() = default;
   virtual void Fetch(std::function<void(bool ok)> done) = 0;
-  // Makes the fetched values the active ones (kept across runs).
+  // Makes the fetched values the active ones (kept across runs); `ok` false when the activation
+  // itself faulted, true otherwise, whether or not anything changed.
   virtual void Activate(std::function<void(bool ok)> done) = 0;
   virtual std::optional<nlohmann::json> Value(const std::string& key) const = 0;
   virtual std::map<std::string, nlohmann::json> ActiveValues() const = 0;

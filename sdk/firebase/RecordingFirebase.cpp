@@ -91,16 +91,20 @@ void RecordingFirebase::LoadActivated() const {
 
 void RecordingFirebase::Activate(std::function<void(bool ok)> done) {
   LoadActivated();
+  // Activation is local work: it completes within the call, on the caller's (main) thread.
+  if (Settings().Flag("remoteConfig.activationFails", false)) {
+    Note("remote_config_activate", {{"ok", false}, {"changed", false}});
+    if (done) done(false);
+    return;
+  }
   const bool changed = _fetched.has_value() && *_fetched != _active;
   if (_fetched) {
     _active = std::move(*_fetched);
     _fetched.reset();
     if (Engine::Prefs::Bound()) Engine::Prefs::SetString(ACTIVATED_KEY, _active.dump());
   }
-  Answer(0, [this, changed, done = std::move(done)] {
-    Note("remote_config_activate", {{"ok", changed}});
-    if (done) done(changed);
-  });
+  Note("remote_config_activate", {{"ok", true}, {"changed", changed}});
+  if (done) done(true);
 }
 
 std::optional<nlohmann::json> RecordingFirebase::Value(const std::string& key) const {

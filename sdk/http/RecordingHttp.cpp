@@ -13,8 +13,21 @@ namespace Sdk::Http {
 
 namespace {
 
+// The most of a body that is read; a longer answer is an error, not a truncated success.
+constexpr std::size_t MAX_BODY_BYTES = 64 * 1024;
+
+struct Body {
+  std::string text;
+  bool tooLong = false;
+};
+
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* out) {
-  static_cast<std::string*>(out)->append(data, size * count);
+  auto* body = static_cast<Body*>(out);
+  if (body->text.size() + size * count > MAX_BODY_BYTES) {
+    body->tooLong = true;
+    return 0;  // ends the transfer
+  }
+  body->text.append(data, size * count);
   return size * count;
 }
 
@@ -28,14 +41,24 @@ HttpResponse Fetch(const std::string& url, double timeoutSeconds) {
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.001, timeoutSeconds) * 1000));
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  const long timeoutMs = static_cast<long>(std::max(0.001, timeoutSeconds) * 1000);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  // HTTPS answers count only from a server whose certificate checks out.
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  Body body;
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
   const CURLcode code = curl_easy_perform(curl);
-  if (code == CURLE_OK)
+  if (code == CURLE_OK) {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-  else
-    response.error = curl_easy_strerror(code);
+    response.body = std::move(body.text);
+  } else {
+    response.error = body.tooLong ? "the answer is longer than 64 KiB" : curl_easy_strerror(code);
+  }
   curl_easy_cleanup(curl);
   return response;
 }

@@ -25,7 +25,9 @@ Engine::StaticField<RecentRing> recent{};
 
 }  // namespace
 
-void OV_AnalyticsUtility::Remember(const std::string& eventName) {
+void OV_AnalyticsUtility::Remember(const std::string& eventName, const ParameterMap* parameters) {
+  static const ParameterMap NONE;
+  Sent.Raise(eventName, parameters ? *parameters : NONE);
   auto& r = *recent;
   r.names[r.next] = eventName;
   r.next = (r.next + 1) % r.names.size();
@@ -46,47 +48,50 @@ void OV_AnalyticsUtility::AddTracing(ParameterMap& parameters) {
 }
 
 void OV_AnalyticsUtility::SendEvent(const std::string& eventName, bool withGameProgressTracing) {
-  Remember(eventName);
   if (withGameProgressTracing) {
     auto parameters = std::make_shared<ParameterMap>();
     AddTracing(*parameters);
+    Remember(eventName, parameters.get());
     Ostravane::AnalyticManager().SendEvent(eventName, parameters);
   } else {
+    Remember(eventName, nullptr);
     Ostravane::AnalyticManager().SendEvent(eventName, ALL);
   }
 }
 
 void OV_AnalyticsUtility::SendEvent(const std::string& eventName, bool withGameProgressTracing,
                                     std::vector<AnalyticPlatform> toPlatforms) {
-  Remember(eventName);
   try {
-    if (withGameProgressTracing)
-      Ostravane::AnalyticManager().SendEvent(eventName, InGameAnalyticsProvider::GetGameProgressTracingParameters(),
-                                             std::move(toPlatforms));
-    else
+    if (withGameProgressTracing) {
+      auto parameters = InGameAnalyticsProvider::GetGameProgressTracingParameters();
+      Remember(eventName, parameters.get());
+      Ostravane::AnalyticManager().SendEvent(eventName, std::move(parameters), std::move(toPlatforms));
+    } else {
+      Remember(eventName, nullptr);
       Ostravane::AnalyticManager().SendEvent(eventName, std::move(toPlatforms));
+    }
   } catch (const std::exception& e) {
     OstravaneLogger::LogException("OV_AnalyticsUtility", "SendEvent", e);
   }
 }
 
 void OV_AnalyticsUtility::SendEventWithValue(const std::string& eventName, float value) {
-  Remember(eventName);
+  Remember(eventName, nullptr);
   Ostravane::AnalyticManager().SendEvent(eventName, value, ALL);
 }
 
 void OV_AnalyticsUtility::SendEventWithParameters(const std::string& eventName, SharedParameters parameters,
                                                   bool withGameProgressTracing) {
-  Remember(eventName);
   if (withGameProgressTracing && parameters) AddTracing(*parameters);
+  Remember(eventName, parameters.get());
   Ostravane::AnalyticManager().SendEvent(eventName, std::move(parameters));
 }
 
 void OV_AnalyticsUtility::SendEventWithParameters(const std::string& eventName, SharedParameters parameters,
                                                   bool withGameProgressTracing,
                                                   std::vector<AnalyticPlatform> platforms) {
-  Remember(eventName);
   if (withGameProgressTracing && parameters) AddTracing(*parameters);
+  Remember(eventName, parameters.get());
   Ostravane::AnalyticManager().SendEvent(eventName, std::move(parameters), std::move(platforms));
 }
 

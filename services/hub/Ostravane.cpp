@@ -187,8 +187,8 @@ void Ostravane::Initialize() {
   _sessionChanged = SessionCounter::OnSessionCountChanged.Subscribe([this] { OnSessionCountChanged(); });
   m.deepLinkManager = std::make_unique<Production::DeepLinkManager>();
   if (m.socialPlatformManager.IsLoggedin()) m.socialPlatformManager.Authenticate();
-  _locationObtained = IPLocation::LocationObtained.Subscribe([this] { OnLocationObtained(); });
-  if (IPLocation::Data().status == LocationStatus::Obtained) OnLocationObtained();
+  _locationObtained = IPLocation::LocationObtained.Subscribe([this](const IPLocationData&) { OnLocationObtained(); });
+  if (IPLocation::Data().Status == IPLocationData::StatusType::Obtained) OnLocationObtained();
   *initialized = true;
 }
 
@@ -196,14 +196,10 @@ void Ostravane::InitializeRemoteConfig() {
   BootTrace::Step("Ostravane.InitializeRemoteConfig");
   FirebaseManager::Initialize();
   FirebaseRCManager().Initialize();
-  // The start-up waits for remote values no longer than the grace delay, even when the
-  // analytics backend never initialises and the bridge never comes up.
-  if (_rCManager)
-    _rCManager->ArmGraceDelay(Sdk::Adapters::Current().Settings().Number("remoteConfig.graceDelaySeconds", 2.0));
+  // The bridge is ready even when the backend failed to start; remote configuration then ends
+  // start-up as a failed fetch.
   _rcBridgeReady = FirebaseRCManager::Initialized.Subscribe([this] {
-    RCClientSetup clientSetup;
-    clientSetup.buildNumber = EditorRetrievedDataAsset().BuildNumber();
-    if (_rCManager) _rCManager->Initialize(clientSetup);
+    if (_rCManager) _rCManager->Initialize(RCClientSetup{});
   });
 }
 
@@ -227,7 +223,7 @@ void Ostravane::OnSessionCountChanged() {
 void Ostravane::OnLocationObtained() {
   IPLocation::LocationObtained.Unsubscribe(_locationObtained);
   _locationObtained = Engine::NO_SUBSCRIPTION;
-  OV_AnalyticsUtility::SendEventWithParameters("CountryObtained", MakeParameters({{"CountryCode", IPLocation::Data().countryCode}}),
+  OV_AnalyticsUtility::SendEventWithParameters("CountryObtained", MakeParameters({{"CountryCode", IPLocation::Data().Country}}),
                                                false);
 }
 

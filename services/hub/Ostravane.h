@@ -15,6 +15,7 @@
 #include "services/ads/AdManager.h"
 #include "services/ads/AdManagerConfig.h"
 #include "services/analytics/AppTrackingManager.h"
+#include "services/analytics/OV_AppTrackingConfig.h"
 #include "services/hub/EditorRetrievedData.h"
 #include "services/platform/Consent.h"
 #include "services/platform/LocalizedNames.h"
@@ -85,6 +86,7 @@ class Ostravane final : public Engine::Component {
   Production::AdManagerConfig AndroidAdManagerConfig;
   Production::AdManagerConfig IOSAdManagerConfig;
   Production::AppTrackingManagerConfig AppTrackingManagerConfig;
+  Production::OV_AppTrackingConfig OV_AppTrackingConfig;
   Production::RatingSystemConfig RatingSystemConfig;
   Production::LocalizedNames LocalizedNames;
   Engine::Handle<RCManager> _rCManager;

@@ -29,7 +29,7 @@ std::optional<std::string> FindType(const std::string& name) {
 void OstravaneInitializer::OnCreate() {
   Owner().DontDestroyOnLoad();
   UseInvariantCulture();
-  IPLocation::Start();
+  IPLocation::FetchCountry(*this);
   Ostravane* hub = Ostravane::Instance();
   if (!hub) {
     OstravaneLogger::LogError("OstravaneInitializer", "No hub in the boot scene");

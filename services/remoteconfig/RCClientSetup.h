@@ -1,10 +1,15 @@
-// What the remote configuration is set up with once its backend bridge is ready.
+// Applies the remote values this game uses. It holds no state of its own.
 #pragma once
 
 namespace Tarnwick::Ostravane::Production {
 
-struct RCClientSetup {
-  int buildNumber = -1;
+class RCClientSetup {
+ public:
+  // The start-up apply takes the values in force at once and reports nothing; any other apply
+  // also reports which configuration is in force. `isAppResumeApply` is not used.
+  void ApplyConfiguration(bool isStartupApply, bool isAppResumeApply);
+  void ApplySettingsOnApplicationStart() {}
+  void ApplySettingsOnApplicationResumed() {}
 };
 
 }  // namespace Tarnwick::Ostravane::Production

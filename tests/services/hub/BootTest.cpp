@@ -65,7 +65,10 @@ class Boot : public ::testing::Test {
       if (s.first == step) return s.second;
     return -1;
   }
-  RCManager& Rc() { return *W().FindFirst<RCManager>(); }
+  int InGameFetches() const {
+    const auto names = StepNames();
+    return static_cast<int>(std::count(names.begin(), names.end(), "RCManager.InGameFetch"));
+  }
   Engine::World& W() { return world.World(); }
 
   Game::Testing::GameTestWorld world;
@@ -126,9 +129,9 @@ TEST_F(Boot, ASessionChangeDuringTheFirstStartIsIgnoredAndALaterOneFetchesRemote
   ASSERT_TRUE(RunUntilMainSceneLoaded(30));
   for (int i = 0; i < 5; ++i) Frame();
   EXPECT_EQ(SessionCounter::SessionCount(), 1);
-  EXPECT_EQ(Rc().FetchCount(), 1) << "the start-up fetch only";
+  EXPECT_EQ(InGameFetches(), 0) << "the start-up fetch only";
   SessionCounter::Start();
-  EXPECT_EQ(Rc().FetchCount(), 2);
+  EXPECT_EQ(InGameFetches(), 1);
 }
 
 TEST_F(Boot, APauseOfAMinuteStartsASessionThatFetchesAndPausesAreForwarded) {
@@ -144,28 +147,27 @@ TEST_F(Boot, APauseOfAMinuteStartsASessionThatFetchesAndPausesAreForwarded) {
   }
   EXPECT_EQ(forwarded, (std::vector<bool>{true, false, true, false}));
   EXPECT_EQ(SessionCounter::SessionCount(), 2) << "only the minute-long pause is a new session";
-  EXPECT_EQ(Rc().FetchCount(), 2);
+  EXPECT_EQ(InGameFetches(), 1);
 }
 
 TEST_F(Boot, TheBuildNumberIsMinusOneWithoutEditorRetrievedData) {
   Start();
   ASSERT_TRUE(RunUntilMainSceneLoaded(30));
   EXPECT_EQ(Ostravane::Instance()->EditorRetrievedDataAsset().BuildNumber(), -1);
-  EXPECT_EQ(Rc().Setup().buildNumber, -1);
 
   world.Relaunch();
   steps.clear();
   frame = 0;
   Start({{"serviceLayer", {{"buildNumber", 317}}}});
   ASSERT_TRUE(RunUntilMainSceneLoaded(30));
-  EXPECT_EQ(Rc().Setup().buildNumber, 317);
+  EXPECT_EQ(Ostravane::Instance()->EditorRetrievedDataAsset().BuildNumber(), 317);
 }
 
-TEST_F(Boot, WhenTheBackendNeverInitialisesTheGraceDelayStillLoadsTheMainScene) {
+TEST_F(Boot, WhenTheBackendFailsToStartRemoteConfigStillStartsAndTheMainSceneLoads) {
   Start({{"analyticsBackend", {{"initializeSucceeds", false}}}});
   ASSERT_TRUE(RunUntilMainSceneLoaded(200));
-  EXPECT_EQ(FrameOf("RCManager.Initialize"), -1) << "the bridge never came up";
-  EXPECT_NEAR(W().TimeData().unscaledTime, 2.0, 0.1);
+  EXPECT_NE(FrameOf("RCManager.Initialize"), -1) << "the bridge said it was ready, though not initialised";
+  EXPECT_LT(W().TimeData().unscaledTime, 1.0) << "the failed fetches end start-up, not the grace delay";
   EXPECT_FALSE(Sdk::Adapters::Current().firebase.Value("anything").has_value());
 }
 
@@ -301,7 +303,10 @@ TEST_F(Boot, TheCountryFoundAtStartUpIsSentOnceAsCountryObtained) {
   Testing::LocalHttpServer lookup(R"({"status": "success", "countryCode": "DE"})");
   const auto records = std::filesystem::temp_directory_path() / ("kf-boot-country-" + std::to_string(::getpid()));
   std::filesystem::remove_all(records);
-  Start({{"ipLookup", {{"services", {"http://127.0.0.1:" + std::to_string(lookup.Port()) + "/json"}}}}}, records);
+  // The second service's row reads "countryCode"; the first, closed, fails at once.
+  Start({{"ipLookup",
+          {{"services", {"http://127.0.0.1:1/closed", "http://127.0.0.1:" + std::to_string(lookup.Port()) + "/json"}}}}},
+        records);
   ASSERT_TRUE(RunUntilMainSceneLoaded(30));
   std::vector<std::string> countries;
   Sdk::Adapters::Current().FlushAll();

@@ -1,5 +1,6 @@
 // The program boots through the boot scene: the records of a headless level show the start-up
 // calls, `ketterfall events` prints them, and bad service settings stop it with exit status 2.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -32,9 +33,15 @@ TEST(ProgramBoot, AHeadlessLevelBootsThroughTheServicesAndTheirRecordsShowTheSta
   };
   for (const auto& e : expected) {
     SCOPED_TRACE(e.service);
+    // The start-up calls in this order; what the services report meanwhile (user properties,
+    // the remote configuration's events) may come between them.
     const auto calls = Sdk::Records::CallsOfLastRun(dir, e.service);
-    ASSERT_GE(calls.size(), e.calls.size());
-    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + static_cast<long>(e.calls.size())), e.calls);
+    auto next = calls.begin();
+    for (const auto& call : e.calls) {
+      next = std::find(next, calls.end(), call);
+      ASSERT_NE(next, calls.end()) << "no " << call << " in its place among " << ::testing::PrintToString(calls);
+      ++next;
+    }
   }
   ProgramProcess events({"events", "--data-dir", dir.string(), "--service", "mediation"}, out);
   ASSERT_EQ(events.Wait(std::chrono::seconds(30)), 0) << events.Err();
