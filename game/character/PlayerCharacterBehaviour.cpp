@@ -11,7 +11,7 @@
 #include "game/character/PlayerInputBehaviour.h"
 #include "game/economy/UpgradeController.h"
 #include "game/tutorials/TutorialController.h"
-#include "game/ui/UiController.h"
+#include "game/ui/hud/UiController.h"
 #include "game/world/BreakableObstacleBehaviour.h"
 #include "game/world/DamageEffectController.h"
 #include "game/world/FlightFit.h"

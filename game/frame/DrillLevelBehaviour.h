@@ -15,7 +15,7 @@
 #include "game/character/PlayerCharacterBehaviour.h"
 #include "game/character/RotationAccumulatorBehaviour.h"
 #include "game/frame/LevelBehaviour.h"
-#include "game/ui/HudSeams.h"
+#include "game/ui/hud/HudSeams.h"
 #include "game/world/DummyPlayerCharacter.h"
 #include "game/world/ObstacleBehaviour.h"
 #include "game/world/ObstacleSpawner.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/frame/GameController.h"
-#include "game/ui/GameOverPanelController.h"
+#include "game/ui/panels/GameOverPanelController.h"
 #include "modules/ui/UISystem.h"
 #include "services/analytics/OV_AnalyticsUtility.h"
 

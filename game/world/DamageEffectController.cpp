@@ -3,8 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
-#include "game/ui/UiController.h"
-#include "game/ui/Vibrator.h"
+#include "game/ui/hud/UiController.h"
+#include "game/ui/feedback/Vibrator.h"
 
 namespace Game::Scripts::Controllers {
 

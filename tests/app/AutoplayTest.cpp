@@ -21,9 +21,9 @@
 #include "game/frame/GameController.h"
 #include "game/frame/LevelBehaviour.h"
 #include "game/frame/SceneController.h"
-#include "game/ui/CrossfadeController.h"
-#include "game/ui/UiController.h"
-#include "game/ui/UpgradeUiController.h"
+#include "game/ui/panels/CrossfadeController.h"
+#include "game/ui/hud/UiController.h"
+#include "game/ui/panels/UpgradeUiController.h"
 #include "modules/inventory/InventoryModule.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "content/ui/hud/HudLook.h"
 #include "content/ui/hud/HudScreens.h"
 #include "engine/core/Log.h"
-#include "game/ui/BipedDamageIndicatorController.h"
+#include "game/ui/hud/BipedDamageIndicatorController.h"
 
 namespace Content::Hud {
 

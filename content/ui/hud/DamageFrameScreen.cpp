@@ -4,7 +4,7 @@
 #include "content/ui/hud/HudScreens.h"
 #include "engine/ui/CutoutMaskImage.h"
 #include "engine/ui/Mask.h"
-#include "game/ui/DamageFrameController.h"
+#include "game/ui/hud/DamageFrameController.h"
 
 namespace Content::Hud {
 

@@ -4,7 +4,7 @@
 #include "content/ui/hud/HudLook.h"
 #include "content/ui/hud/HudScreens.h"
 #include "engine/ui/Mask.h"
-#include "game/ui/DamagedBoneDisplayController.h"
+#include "game/ui/hud/DamagedBoneDisplayController.h"
 
 namespace Content::Hud {
 

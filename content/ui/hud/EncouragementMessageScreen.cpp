@@ -1,7 +1,7 @@
 // The praise message: big gold words with a navy outline, rising from above the screen centre.
 #include "content/ui/hud/HudLook.h"
 #include "content/ui/hud/HudScreens.h"
-#include "game/ui/EncouragementMessageController.h"
+#include "game/ui/hud/EncouragementMessageController.h"
 
 namespace Content::Hud {
 

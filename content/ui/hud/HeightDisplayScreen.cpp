@@ -1,7 +1,7 @@
 // The height readout: a pill under the level label with an up arrow and the height.
 #include "content/ui/hud/HudLook.h"
 #include "content/ui/hud/HudScreens.h"
-#include "game/ui/HeightDisplayController.h"
+#include "game/ui/hud/HeightDisplayController.h"
 
 namespace Content::Hud {
 

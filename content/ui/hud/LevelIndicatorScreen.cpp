@@ -1,8 +1,8 @@
 // The level label, large and centred at the top.
 #include "content/ui/hud/HudLook.h"
 #include "content/ui/hud/HudScreens.h"
-#include "game/ui/LabelFitter.h"
-#include "game/ui/LevelIndicatorController.h"
+#include "game/ui/hud/LabelFitter.h"
+#include "game/ui/hud/LevelIndicatorController.h"
 
 namespace Content::Hud {
 

@@ -7,10 +7,10 @@
 #include "content/ui/hud/HudLook.h"
 #include "content/ui/hud/HudScreens.h"
 #include "engine/assets/Assets.h"
-#include "game/ui/ImageIconDisplay.h"
-#include "game/ui/LabelFitter.h"
-#include "game/ui/MoneyIndicatorController.h"
-#include "game/ui/UiTextNumberDisplay.h"
+#include "game/ui/hud/ImageIconDisplay.h"
+#include "game/ui/hud/LabelFitter.h"
+#include "game/ui/hud/MoneyIndicatorController.h"
+#include "game/ui/hud/UiTextNumberDisplay.h"
 
 namespace Content::Hud {
 

@@ -1,7 +1,7 @@
 // The progress bar with a container at each screen edge; it starts docked at the authored one.
 #include "content/ui/hud/HudLook.h"
 #include "content/ui/hud/HudScreens.h"
-#include "game/ui/ProgressBarController.h"
+#include "game/ui/hud/ProgressBarController.h"
 
 namespace Content::Hud {
 

@@ -2,7 +2,7 @@
 // motion caption.
 #include "content/ui/hud/HudLook.h"
 #include "content/ui/hud/HudScreens.h"
-#include "game/ui/SmashCamController.h"
+#include "game/ui/hud/SmashCamController.h"
 
 namespace Content::Hud {
 

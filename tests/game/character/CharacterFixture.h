@@ -24,7 +24,7 @@
 #include "game/character/PlayerCharacterBehaviour.h"
 #include "game/economy/UpgradeController.h"
 #include "game/tutorials/TutorialController.h"
-#include "game/ui/UiController.h"
+#include "game/ui/hud/UiController.h"
 #include "modules/ui/MountAssetRefUi.h"
 #include "modules/ui/UISystem.h"
 

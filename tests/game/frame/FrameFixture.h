@@ -12,7 +12,7 @@
 #include "content/Content.h"
 #include "engine/runtime/Runtime.h"
 #include "game/frame/SceneController.h"
-#include "game/ui/GameOverPanelController.h"
+#include "game/ui/panels/GameOverPanelController.h"
 
 namespace FrameTest {
 

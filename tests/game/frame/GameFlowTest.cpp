@@ -9,7 +9,7 @@
 #include "game/frame/FrameFixture.h"
 #include "game/frame/GameController.h"
 #include "game/frame/SaveEvent.h"
-#include "game/ui/Vibrator.h"
+#include "game/ui/feedback/Vibrator.h"
 #include "game/world/ConfettiBehaviour.h"
 #include "services/ads/OV_AdUtility.h"
 #include "services/analytics/OV_AnalyticsUtility.h"
