@@ -59,37 +59,37 @@ Game::Scripts::Controllers::UiController* Hud() { return Game::Scripts::Controll
 }
 
 void PlayerCharacterBehaviour::Initialize() {
-  // 1. The jump animation's take-off launches the character.
-  if (PlayerAnimatorBehaviour* animator = _jumpSource.Get()) animator->JumpTriggered.Unsubscribe(_jumpSubscription);
-  _jumpSource = playerAnimator;
-  if (PlayerAnimatorBehaviour* animator = playerAnimator.Get()) {
+  // The jump animation's take-off launches the character.
+  _jumpSubscription.Reset();
+  {
     Engine::Handle<PlayerCharacterBehaviour> self(this);
-    _jumpSubscription = animator->JumpTriggered.Subscribe([self] {
-      if (PlayerCharacterBehaviour* live = self.Get()) live->Jump();
-    });
+    _jumpSubscription =
+        Engine::ScopedSubscription::On(playerAnimator, &PlayerAnimatorBehaviour::JumpTriggered, [self] {
+          if (PlayerCharacterBehaviour* live = self.Get()) live->Jump();
+        });
   }
-  // 2. The spin turns about this point.
+  // The spin turns about this point.
   if (Engine::RigidBody* body = playerRb.Get(); body && rotationPoint)
     body->SetCenterOfMass(rotationPoint->GetTransform().LocalPosition());
-  // 3-5. Standing: every bone animated, rolls not counted, the body held.
+  // Standing: every bone animated, rolls not counted, the body held.
   if (BipedalRagdollBehaviour* switcher = ragdoll.Get()) switcher->Toggle(false);
   if (PlayerAnimatorBehaviour* animator = playerAnimator.Get()) animator->ToggleAnimator(true);
   if (RotationAccumulatorBehaviour* rolls = rotationAccumulator.Get()) rolls->SetEnabled(false);
   if (Engine::RigidBody* body = playerRb.Get()) body->SetKinematic(true);
-  // 6-7.
+  // The helmet as bought; no jump yet.
   if (HelmetAssigningController* helmets = helmetAssigner.Get()) helmets->Initialize();
   _didPlayerJump = false;
-  // 8. The limbs are shown, in this order.
+  // The limbs are shown, in this order.
   if (ToggleSkinnedMeshesByPartBehaviour* meshes = toggleParts.Get()) {
     meshes->Toggle(HumanBodyPart::LeftArm, true);
     meshes->Toggle(HumanBodyPart::LeftLeg, true);
     meshes->Toggle(HumanBodyPart::RightArm, true);
     meshes->Toggle(HumanBodyPart::RightLeg, true);
   }
-  // 9-10.
-  PlayerInputBehaviour::InputStateChanged.Unsubscribe(_inputSubscription);
+  // The first press from now on starts the jump.
+  _inputSubscription.Reset();
   Engine::Handle<PlayerCharacterBehaviour> self(this);
-  _inputSubscription = PlayerInputBehaviour::InputStateChanged.Subscribe([self](bool state) {
+  _inputSubscription = Engine::ScopedSubscription::To(PlayerInputBehaviour::InputStateChanged, [self](bool state) {
     if (PlayerCharacterBehaviour* live = self.Get()) live->OnInputStateChanged(state);
   });
   _spinMultiplier = 0;
@@ -113,10 +113,10 @@ void PlayerCharacterBehaviour::OnInputStateChanged(bool state) {
 
 void PlayerCharacterBehaviour::Jump() {
   // Once per launch: a second take-off event must not double the contact handling.
-  BoneHitDetectorBehaviour::BoneHit.Unsubscribe(_boneHitSubscription);
+  _boneHitSubscription.Reset();
   Engine::Handle<PlayerCharacterBehaviour> self(this);
-  _boneHitSubscription =
-      BoneHitDetectorBehaviour::BoneHit.Subscribe([self](Engine::Transform& bone, const Engine::ContactInfo& collision) {
+  _boneHitSubscription = Engine::ScopedSubscription::To(
+      BoneHitDetectorBehaviour::BoneHit, [self](Engine::Transform& bone, const Engine::ContactInfo& collision) {
         if (PlayerCharacterBehaviour* live = self.Get()) live->OnBoneHit(bone, collision);
       });
   if (PlayerAnimatorBehaviour* animator = playerAnimator.Get()) animator->ToggleRootMotion(false);
@@ -213,13 +213,9 @@ void PlayerCharacterBehaviour::TurnOff() {
 }
 
 void PlayerCharacterBehaviour::UnsubscribeAll() {
-  PlayerInputBehaviour::InputStateChanged.Unsubscribe(_inputSubscription);
-  _inputSubscription = Engine::NO_SUBSCRIPTION;
-  BoneHitDetectorBehaviour::BoneHit.Unsubscribe(_boneHitSubscription);
-  _boneHitSubscription = Engine::NO_SUBSCRIPTION;
-  if (PlayerAnimatorBehaviour* animator = _jumpSource.Get()) animator->JumpTriggered.Unsubscribe(_jumpSubscription);
-  _jumpSubscription = Engine::NO_SUBSCRIPTION;
-  _jumpSource.Reset();
+  _inputSubscription.Reset();
+  _boneHitSubscription.Reset();
+  _jumpSubscription.Reset();
 }
 
 void PlayerCharacterBehaviour::Dispose() {

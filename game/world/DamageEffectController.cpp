@@ -28,7 +28,8 @@ void DamageEffectController::Arm() {
   // Armed again without a dispose in between: one subscription still.
   Unsubscribe();
   Engine::Handle<DamageEffectController> self(this);
-  _finishedSubscription = ::Behaviours::BreakableBoneBehaviour::FinishedAnimating.Subscribe(
+  _finishedSubscription = Engine::ScopedSubscription::To(
+      ::Behaviours::BreakableBoneBehaviour::FinishedAnimating,
       [self](::Behaviours::BreakableBoneBehaviour& breakable) {
         if (auto* controller = self.Get()) controller->OnFinishedAnimating(breakable);
       });
@@ -88,8 +89,7 @@ void DamageEffectController::Disarm() {
 }
 
 void DamageEffectController::Unsubscribe() {
-  ::Behaviours::BreakableBoneBehaviour::FinishedAnimating.Unsubscribe(_finishedSubscription);
-  _finishedSubscription = Engine::NO_SUBSCRIPTION;
+  _finishedSubscription.Reset();
 }
 
 void DamageEffectController::OnDestroy() {

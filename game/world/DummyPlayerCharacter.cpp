@@ -30,7 +30,7 @@ void DummyPlayerCharacter::Launch() {
   _stepsPastPath = 0;
   if (!_registered) {
     Engine::Handle<DummyPlayerCharacter> self(this);
-    _boneHit = BoneHitDetectorBehaviour::BoneHit.Subscribe([self](Engine::Transform& bone, const Engine::ContactInfo& hit) {
+    _boneHit = Engine::ScopedSubscription::To(BoneHitDetectorBehaviour::BoneHit, [self](Engine::Transform& bone, const Engine::ContactInfo& hit) {
       if (auto* dummy = self.Get()) dummy->OnBoneHit(bone, hit);
     });
     _registered = true;
@@ -110,8 +110,7 @@ void DummyPlayerCharacter::Dispose() {
 }
 
 void DummyPlayerCharacter::Unsubscribe() {
-  BoneHitDetectorBehaviour::BoneHit.Unsubscribe(_boneHit);
-  _boneHit = Engine::NO_SUBSCRIPTION;
+  _boneHit.Reset();
 }
 
 void DummyPlayerCharacter::OnDestroy() { Unsubscribe(); }

@@ -12,7 +12,8 @@ using Game::Scripts::Controllers::GameController;
 void LevelIndicatorController::Open() {
   Owner().SetActive(true);
   Unsubscribe();
-  _countSubscription = GameController::CompletedLevelCountChanged.Subscribe(
+  _countSubscription = Engine::ScopedSubscription::To(
+      GameController::CompletedLevelCountChanged,
       [this](int completedLevelCount) { UpdateLevelText(completedLevelCount); });
 }
 
@@ -29,8 +30,7 @@ void LevelIndicatorController::UpdateLevelText(int completedLevelCount) {
 }
 
 void LevelIndicatorController::Unsubscribe() {
-  GameController::CompletedLevelCountChanged.Unsubscribe(_countSubscription);
-  _countSubscription = Engine::NO_SUBSCRIPTION;
+  _countSubscription.Reset();
 }
 
 }  // namespace UI::Controllers

@@ -29,7 +29,7 @@ class LevelIndicatorController final : public Vesk::UIModule::Controllers::UiCon
 
  private:
   void Unsubscribe();
-  Engine::SubscriptionId _countSubscription = Engine::NO_SUBSCRIPTION;
+  Engine::ScopedSubscription _countSubscription;
 };
 
 }  // namespace UI::Controllers

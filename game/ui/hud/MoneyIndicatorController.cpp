@@ -16,8 +16,8 @@ void MoneyIndicatorController::Open() {
   const auto handler = [this](const Vesk::ItemDatabaseModule::Models::ItemDefinitionPtr& item, int owned, int change) {
     OnInventoryChanged(item, owned, change);
   };
-  _addedSubscription = facade.Added.Subscribe(handler);
-  _removedSubscription = facade.Removed.Subscribe(handler);
+  _addedSubscription = Engine::ScopedSubscription::To(facade.Added, handler);
+  _removedSubscription = Engine::ScopedSubscription::To(facade.Removed, handler);
 }
 
 void MoneyIndicatorController::Close() {
@@ -32,12 +32,8 @@ void MoneyIndicatorController::OnInventoryChanged(const Vesk::ItemDatabaseModule
 }
 
 void MoneyIndicatorController::Unsubscribe() {
-  if (!_subscribed) return;
-  auto& facade = _subscribed->Inventory();
-  facade.Added.Unsubscribe(_addedSubscription);
-  facade.Removed.Unsubscribe(_removedSubscription);
-  _addedSubscription = Engine::NO_SUBSCRIPTION;
-  _removedSubscription = Engine::NO_SUBSCRIPTION;
+  _addedSubscription.Reset();
+  _removedSubscription.Reset();
   _subscribed.reset();
 }
 

@@ -34,10 +34,11 @@ class MoneyIndicatorController final : public Vesk::UIModule::Controllers::UiCon
   void OnInventoryChanged(const Vesk::ItemDatabaseModule::Models::ItemDefinitionPtr& item, int owned, int change);
   void Unsubscribe();
 
-  // The inventory object subscribed to (kept so its facade outlives the subscriptions).
+  // The inventory object subscribed to (kept so its facade outlives the subscriptions: declared
+  // first, it is released after them).
   std::shared_ptr<Vesk::InventoryModule::Models::InventoryObject> _subscribed;
-  Engine::SubscriptionId _addedSubscription = Engine::NO_SUBSCRIPTION;
-  Engine::SubscriptionId _removedSubscription = Engine::NO_SUBSCRIPTION;
+  Engine::ScopedSubscription _addedSubscription;
+  Engine::ScopedSubscription _removedSubscription;
 };
 
 }  // namespace UI::Controllers

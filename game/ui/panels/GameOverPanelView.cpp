@@ -18,21 +18,17 @@ void SetShown(const Engine::Handle<Engine::SceneObject>& object, bool shown) {
 
 void GameOverPanelView::OnCreate() {
   Engine::Handle<GameOverPanelView> self(this);
-  _boundSuccess = _successButton;
-  _boundFailed = _failedButton;
-  if (Engine::UI::Button* b = _boundSuccess.Get())
-    _successClick = b->OnClick.Subscribe([self] {
-      if (GameOverPanelView* live = self.Get()) live->OnSuccessButtonClicked();
-    });
-  if (Engine::UI::Button* b = _boundFailed.Get())
-    _failedClick = b->OnClick.Subscribe([self] {
-      if (GameOverPanelView* live = self.Get()) live->OnFailedButtonClicked();
-    });
+  _successClick = Engine::ScopedSubscription::On(_successButton, &Engine::UI::Button::OnClick, [self] {
+    if (GameOverPanelView* live = self.Get()) live->OnSuccessButtonClicked();
+  });
+  _failedClick = Engine::ScopedSubscription::On(_failedButton, &Engine::UI::Button::OnClick, [self] {
+    if (GameOverPanelView* live = self.Get()) live->OnFailedButtonClicked();
+  });
 }
 
 void GameOverPanelView::OnDestroy() {
-  if (Engine::UI::Button* b = _boundSuccess.Get()) b->OnClick.Unsubscribe(_successClick);
-  if (Engine::UI::Button* b = _boundFailed.Get()) b->OnClick.Unsubscribe(_failedClick);
+  _successClick.Reset();
+  _failedClick.Reset();
 }
 
 void GameOverPanelView::Bind() {

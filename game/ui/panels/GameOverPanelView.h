@@ -45,9 +45,7 @@ class GameOverPanelView final : public PanelView<Controllers::GameOverPanelContr
   void OnDestroy() override;
 
  private:
-  Engine::Handle<Engine::UI::Button> _boundSuccess, _boundFailed;
-  Engine::SubscriptionId _successClick = Engine::NO_SUBSCRIPTION;
-  Engine::SubscriptionId _failedClick = Engine::NO_SUBSCRIPTION;
+  Engine::ScopedSubscription _successClick, _failedClick;
   bool _closing = false;
 };
 

@@ -5,17 +5,14 @@
 namespace Game::Scripts::UI::Views::Elements {
 
 void OnOffElement::OnCreate() {
-  _boundButton = _button;
-  if (Engine::UI::Button* b = _boundButton.Get()) {
-    Engine::Handle<OnOffElement> self(this);
-    _clickSubscription = b->OnClick.Subscribe([self] {
-      if (OnOffElement* live = self.Get()) live->OnToggleClicked();
-    });
-  }
+  Engine::Handle<OnOffElement> self(this);
+  _clickSubscription = Engine::ScopedSubscription::On(_button, &Engine::UI::Button::OnClick, [self] {
+    if (OnOffElement* live = self.Get()) live->OnToggleClicked();
+  });
 }
 
 void OnOffElement::OnDestroy() {
-  if (Engine::UI::Button* b = _boundButton.Get()) b->OnClick.Unsubscribe(_clickSubscription);
+  _clickSubscription.Reset();
 }
 
 void OnOffElement::Initialize(bool isEnabled) {

@@ -48,8 +48,7 @@ class OnOffElement final : public Engine::Component {
 
   bool _isInAnimation = false;
   bool _isActive = false;
-  Engine::Handle<Engine::UI::Button> _boundButton;
-  Engine::SubscriptionId _clickSubscription = Engine::NO_SUBSCRIPTION;
+  Engine::ScopedSubscription _clickSubscription;
 };
 
 }  // namespace Game::Scripts::UI::Views::Elements

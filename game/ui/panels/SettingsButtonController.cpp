@@ -13,13 +13,10 @@ void SettingsButtonController::Initialize() {
 
 void SettingsButtonController::Open() {
   Unsubscribe();
-  if (Engine::UI::Button* b = button.Get()) {
-    Engine::Handle<SettingsButtonController> self(this);
-    _subscribedButton = button;
-    _clickSubscription = b->OnClick.Subscribe([self] {
-      if (SettingsButtonController* live = self.Get()) live->OnButtonClicked();
-    });
-  }
+  Engine::Handle<SettingsButtonController> self(this);
+  _clickSubscription = Engine::ScopedSubscription::On(button, &Engine::UI::Button::OnClick, [self] {
+    if (SettingsButtonController* live = self.Get()) live->OnButtonClicked();
+  });
   if (Engine::SceneObject* c = container.Get()) c->SetActive(true);
 }
 
@@ -58,9 +55,7 @@ Engine::Routine SettingsButtonController::UnmountNextFrame(Engine::Handle<Settin
 }
 
 void SettingsButtonController::Unsubscribe() {
-  if (Engine::UI::Button* b = _subscribedButton.Get()) b->OnClick.Unsubscribe(_clickSubscription);
-  _subscribedButton.Reset();
-  _clickSubscription = Engine::NO_SUBSCRIPTION;
+  _clickSubscription.Reset();
 }
 
 void SettingsButtonController::OnDestroy() { Unsubscribe(); }

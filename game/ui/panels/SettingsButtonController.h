@@ -38,8 +38,7 @@ class SettingsButtonController final : public Vesk::UIModule::Controllers::UiCon
   Engine::Routine UnmountNextFrame(Engine::Handle<SettingsPopupController> popup);
   void Unsubscribe();
 
-  Engine::Handle<Engine::UI::Button> _subscribedButton;
-  Engine::SubscriptionId _clickSubscription = Engine::NO_SUBSCRIPTION;
+  Engine::ScopedSubscription _clickSubscription;
   Engine::Handle<SettingsPopupController> _popup;
   bool _mounting = false;
 };

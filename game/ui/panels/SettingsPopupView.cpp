@@ -15,17 +15,14 @@ const char* BoolText(bool value) { return value ? "True" : "False"; }
 }  // namespace
 
 void SettingsPopupView::OnCreate() {
-  _boundClose = _closeButton;
-  if (Engine::UI::Button* b = _boundClose.Get()) {
-    Engine::Handle<SettingsPopupView> self(this);
-    _closeClick = b->OnClick.Subscribe([self] {
-      if (SettingsPopupView* live = self.Get()) live->OnCloseButtonClicked();
-    });
-  }
+  Engine::Handle<SettingsPopupView> self(this);
+  _closeClick = Engine::ScopedSubscription::On(_closeButton, &Engine::UI::Button::OnClick, [self] {
+    if (SettingsPopupView* live = self.Get()) live->OnCloseButtonClicked();
+  });
 }
 
 void SettingsPopupView::OnDestroy() {
-  if (Engine::UI::Button* b = _boundClose.Get()) b->OnClick.Unsubscribe(_closeClick);
+  _closeClick.Reset();
   Unbind();
 }
 
@@ -35,14 +32,12 @@ void SettingsPopupView::Bind() {
   const bool sfx = game ? game->SfxEnabled() : true;
   const bool music = game ? game->MusicEnabled() : true;
   Engine::Handle<SettingsPopupView> self(this);
-  auto bind = [&](Binding& binding, const Engine::Handle<Elements::OnOffElement>& toggle, bool value,
+  auto bind = [&](Engine::ScopedSubscription& binding, const Engine::Handle<Elements::OnOffElement>& toggle, bool value,
                   void (SettingsPopupView::*handler)(bool)) {
     Elements::OnOffElement* element = toggle.Get();
     if (!element) return;
     element->Initialize(value);
-    if (Elements::OnOffElement* old = binding.toggle.Get()) old->Toggled.Unsubscribe(binding.id);
-    binding.toggle = toggle;
-    binding.id = element->Toggled.Subscribe([self, handler](bool isEnabled) {
+    binding = Engine::ScopedSubscription::On(toggle, &Elements::OnOffElement::Toggled, [self, handler](bool isEnabled) {
       if (SettingsPopupView* live = self.Get()) (live->*handler)(isEnabled);
     });
   };
@@ -52,10 +47,7 @@ void SettingsPopupView::Bind() {
 }
 
 void SettingsPopupView::Unbind() {
-  for (Binding* binding : {&_vibration, &_sfx, &_music}) {
-    if (Elements::OnOffElement* element = binding->toggle.Get()) element->Toggled.Unsubscribe(binding->id);
-    *binding = {};
-  }
+  for (Engine::ScopedSubscription* binding : {&_vibration, &_sfx, &_music}) binding->Reset();
 }
 
 void SettingsPopupView::Close() {

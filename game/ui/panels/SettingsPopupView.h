@@ -40,13 +40,9 @@ class SettingsPopupView final : public Vesk::UIModule::Views::PopupView<Controll
   void OnDestroy() override;
 
  private:
-  struct Binding {
-    Engine::Handle<Elements::OnOffElement> toggle;
-    Engine::SubscriptionId id = Engine::NO_SUBSCRIPTION;
-  };
-  Binding _vibration, _sfx, _music;
-  Engine::Handle<Engine::UI::Button> _boundClose;
-  Engine::SubscriptionId _closeClick = Engine::NO_SUBSCRIPTION;
+  // One per toggle.
+  Engine::ScopedSubscription _vibration, _sfx, _music;
+  Engine::ScopedSubscription _closeClick;
 };
 
 }  // namespace Game::Scripts::UI::Views::Popups

@@ -21,18 +21,14 @@ const char* UpgradeButtonElement::NameOf(Enums::UpgradeType type) {
 }
 
 void UpgradeButtonElement::OnCreate() {
-  _boundButton = button;
-  if (Engine::UI::Button* b = _boundButton.Get()) {
-    Engine::Handle<UpgradeButtonElement> self(this);
-    _clickSubscription = b->OnClick.Subscribe([self] {
-      if (UpgradeButtonElement* live = self.Get()) live->OnUpgraded();
-    });
-  }
+  Engine::Handle<UpgradeButtonElement> self(this);
+  _clickSubscription = Engine::ScopedSubscription::On(button, &Engine::UI::Button::OnClick, [self] {
+    if (UpgradeButtonElement* live = self.Get()) live->OnUpgraded();
+  });
 }
 
 void UpgradeButtonElement::OnDestroy() {
-  if (Engine::UI::Button* b = _boundButton.Get()) b->OnClick.Unsubscribe(_clickSubscription);
-  _clickSubscription = Engine::NO_SUBSCRIPTION;
+  _clickSubscription.Reset();
 }
 
 void UpgradeButtonElement::Initialize() {

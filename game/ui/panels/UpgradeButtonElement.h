@@ -67,8 +67,7 @@ class UpgradeButtonElement final : public Engine::Component {
   int CurrentPrice() const;
   void PopIcon();
 
-  Engine::Handle<Engine::UI::Button> _boundButton;
-  Engine::SubscriptionId _clickSubscription = Engine::NO_SUBSCRIPTION;
+  Engine::ScopedSubscription _clickSubscription;
 };
 
 }  // namespace Game::Scripts::UI::Views::Elements

@@ -45,16 +45,13 @@ void UpgradeUiController::InitializeButtons() {
     const bool subscribed = std::any_of(_subscriptions.begin(), _subscriptions.end(),
                                         [&](const Subscription& s) { return s.button.Get() == button; });
     if (subscribed) continue;
-    const Engine::SubscriptionId id = button->MoneySpent.Subscribe([self] {
-      if (UpgradeUiController* live = self.Get()) live->OnMoneySpent();
-    });
-    _subscriptions.push_back({handle, id});
+    _subscriptions.push_back({handle, Engine::ScopedSubscription::On(handle, &UpgradeButtonElement::MoneySpent, [self] {
+                                if (UpgradeUiController* live = self.Get()) live->OnMoneySpent();
+                              })});
   }
 }
 
 void UpgradeUiController::UnsubscribeButtons() {
-  for (const Subscription& s : _subscriptions)
-    if (UpgradeButtonElement* button = s.button.Get()) button->MoneySpent.Unsubscribe(s.id);
   _subscriptions.clear();
 }
 

@@ -41,7 +41,7 @@ class UpgradeUiController final
 
   struct Subscription {
     Engine::Handle<Game::Scripts::UI::Views::Elements::UpgradeButtonElement> button;
-    Engine::SubscriptionId id = Engine::NO_SUBSCRIPTION;
+    Engine::ScopedSubscription subscription;
   };
   std::vector<Subscription> _subscriptions;
 };
