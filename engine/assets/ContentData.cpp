@@ -75,6 +75,13 @@ const nlohmann::json* ContentData::Node(const std::string& path) const {
   return node;
 }
 
+ContentNode ContentData::At(const std::string& path) const {
+  const nlohmann::json* node = path.empty() ? &_root : Node(path);
+  ContentNode cursor(node, path, _name, &_root);
+  if (!cursor.IsObject()) cursor.Warn("", node ? "is not an object" : "is missing");
+  return cursor;
+}
+
 void ContentData::Warn(const std::string& path, const char* what) const {
   const std::string key = _name + ":" + path;
   if (!Warned().insert(key).second) return;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ContentNode.h"
 #include "engine/core/Math.h"
 
 namespace Engine {
@@ -34,6 +35,8 @@ class ContentData {
   Vector3 Vec3(const std::string& path, Vector3 fallback) const;
   std::vector<float> Numbers(const std::string& path) const;
   const nlohmann::json* Node(const std::string& path) const;
+  // A cursor on the object at a dotted path ("" for the whole file); warns when it is no object.
+  ContentNode At(const std::string& path) const;
   const nlohmann::json& Root() const { return _root; }
   const std::string& Name() const { return _name; }
 

@@ -15,31 +15,13 @@
 #include "game/world/BreakableObstacleBehaviour.h"
 #include "game/world/DamageEffectController.h"
 #include "game/world/FlightFit.h"
+#include "game/world/Tags.h"
 
 namespace Game::Scripts::Behaviours {
 
 using Enums::HumanBodyPart;
 
 namespace {
-
-constexpr const char* GROUND_TAG = "Ground";
-
-const char* PartName(HumanBodyPart part) {
-  switch (part) {
-    case HumanBodyPart::Invalid: return "Invalid";
-    case HumanBodyPart::Torso: return "Torso";
-    case HumanBodyPart::LeftArm: return "LeftArm";
-    case HumanBodyPart::LeftLeg: return "LeftLeg";
-    case HumanBodyPart::RightArm: return "RightArm";
-    case HumanBodyPart::RightLeg: return "RightLeg";
-    case HumanBodyPart::Neck: return "Neck";
-    case HumanBodyPart::LeftForeArm: return "LeftForeArm";
-    case HumanBodyPart::RightForeArm: return "RightForeArm";
-    case HumanBodyPart::LeftForeLeg: return "LeftForeLeg";
-    case HumanBodyPart::RightForeLeg: return "RightForeLeg";
-  }
-  return "Invalid";
-}
 
 // Moves `current` along the straight line to `target` by at most `maxDelta`, stopping there.
 Engine::Vector3 MoveTowards(const Engine::Vector3& current, const Engine::Vector3& target, float maxDelta) {
@@ -192,7 +174,7 @@ void PlayerCharacterBehaviour::OnBoneHit(Engine::Transform& bone, const Engine::
   if (Engine::SceneObject* other = collision.otherObject.Get())
     if (auto* obstacle = other->GetComponent<Ketterfall::BreakableObstacleBehaviour>())
       if (Engine::SceneObject* ground = groundPoint.Get()) obstacle->Break(ground->GetTransform());
-  Engine::Log::Info(PartName(part), &Owner());
+  Engine::Log::Info(Enums::BodyPartName(part), &Owner());
   GoLimp();
   if (auto* hud = Hud())
     if (auto* indicator = hud->BipedDamageIndicator()) indicator->SetDamaged(part);

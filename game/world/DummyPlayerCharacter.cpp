@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "game/character/BoneHitDetectorBehaviour.h"
 #include "game/world/BreakableObstacleBehaviour.h"
+#include "game/world/Tags.h"
 
 namespace Game::Scripts::Behaviours {
 
@@ -77,7 +78,7 @@ void DummyPlayerCharacter::OnPhysicsStep() {
 void DummyPlayerCharacter::OnBoneHit(Engine::Transform& bone, const Engine::ContactInfo& collision) {
   BipedalRagdollBehaviour* rig = ragdoll.Get();
   if (!rig || rig->BoneToBodyPart(&bone.Owner()) == HumanBodyPart::Invalid) return;
-  if (collision.otherTag == "Ground") {
+  if (collision.otherTag == GROUND_TAG) {
     if (_grounded) return;
     Land();
     return;

@@ -10,7 +10,7 @@ namespace Content::Hud {
 
 Engine::SceneObject& BuildDamageFrame(Engine::World& world, Engine::Transform* parent) {
   using UI::Controllers::DamageFrameController;
-  const LookNode look = LookNode::At("damageFrame");
+  const Engine::ContentNode look = Look("damageFrame");
   Engine::SceneObject& root = ScreenRoot(world, parent, DamageFrameController::CLASS_NAME, look, true);
   auto& hole = Image(world, "Hole", &root.GetTransform(), look.Child("hole"));
   hole.Owner().AddComponent<Engine::UI::Mask>().showMaskGraphic = false;

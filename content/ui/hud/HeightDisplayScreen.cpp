@@ -7,7 +7,7 @@ namespace Content::Hud {
 
 Engine::SceneObject& BuildHeightDisplay(Engine::World& world, Engine::Transform* parent) {
   using UI::Controllers::HeightDisplayController;
-  const LookNode look = LookNode::At("height");
+  const Engine::ContentNode look = Look("height");
   Engine::SceneObject& root = ScreenRoot(world, parent, HeightDisplayController::CLASS_NAME, look, false);
   auto& content = Rect(world, "Content", &root.GetTransform(), look.Child("content"));
   auto& pill = Image(world, "Pill", &content.GetTransform(), look.Child("pill"));

@@ -8,7 +8,7 @@ namespace Content::Hud {
 
 Engine::SceneObject& BuildLevelIndicator(Engine::World& world, Engine::Transform* parent) {
   using UI::Controllers::LevelIndicatorController;
-  const LookNode look = LookNode::At("level");
+  const Engine::ContentNode look = Look("level");
   Engine::SceneObject& root = ScreenRoot(world, parent, LevelIndicatorController::CLASS_NAME, look, false);
   auto& label = Label(world, "Level", &root.GetTransform(), look.Child("label"));
   label.Owner().AddComponent<Game::Scripts::UI::LabelFitter>();

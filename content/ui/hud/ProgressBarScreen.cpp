@@ -8,10 +8,10 @@ namespace Content::Hud {
 Engine::SceneObject& BuildProgressBar(Engine::World& world, Engine::Transform* parent) {
   using Game::Scripts::UI::Controllers::ScreenPositionType;
   using UI::Controllers::ProgressBarController;
-  const LookNode look = LookNode::At("progressBar");
+  const Engine::ContentNode look = Look("progressBar");
   Engine::SceneObject& root = ScreenRoot(world, parent, ProgressBarController::CLASS_NAME, look, true);
   auto& controller = root.AddComponent<ProgressBarController>();
-  const LookNode containers = look.Child("containers");
+  const Engine::ContentNode containers = look.Child("containers");
   static const std::pair<const char*, ScreenPositionType> EDGES[] = {
       {"Left", ScreenPositionType::Left}, {"Right", ScreenPositionType::Right},
       {"Top", ScreenPositionType::Top}, {"Bottom", ScreenPositionType::Bottom}};

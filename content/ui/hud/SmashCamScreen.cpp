@@ -8,7 +8,7 @@ namespace Content::Hud {
 
 Engine::SceneObject& BuildSmashCam(Engine::World& world, Engine::Transform* parent) {
   using UI::Controllers::SmashCamController;
-  const LookNode look = LookNode::At("smashCam");
+  const Engine::ContentNode look = Look("smashCam");
   Engine::SceneObject& root = ScreenRoot(world, parent, SmashCamController::CLASS_NAME, look, true);
   auto& top = Image(world, "TopBar", &root.GetTransform(), look.Child("topBar"));
   Image(world, "Dot", &top.GetTransform(), look.Child("dot"));
