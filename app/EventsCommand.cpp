@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ExitStatus.h"
 #include "app/StopSignal.h"
 
 namespace App {
@@ -86,7 +87,7 @@ int RunEventsCommand(const EventsQuery& query, std::ostream& out, std::ostream& 
                 files.end());
     if (files.empty() && !query.follow) {
       err << "ketterfall: no records of a service named '" << *query.service << "' in " << folder.string() << "\n";
-      return 1;
+      return Code(ExitStatus::Failure);
     }
   }
 
@@ -109,7 +110,7 @@ int RunEventsCommand(const EventsQuery& query, std::ostream& out, std::ostream& 
     out.flush();
   };
   printNew();
-  if (!query.follow) return 0;
+  if (!query.follow) return Code(ExitStatus::Clean);
   InstallStopSignalHandlers();
   while (!StopRequested()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -123,7 +124,7 @@ int RunEventsCommand(const EventsQuery& query, std::ostream& out, std::ostream& 
       }
     printNew();
   }
-  return 0;
+  return Code(ExitStatus::Clean);
 }
 
 }  // namespace App

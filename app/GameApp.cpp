@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/Autoplay.h"
+#include "app/ExitStatus.h"
 #include "app/FrontEnd.h"
 #include "app/OutputFile.h"
 #include "app/ReportCollector.h"
@@ -44,7 +45,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     if (!path) continue;
     if (const std::string problem = CheckOutputPath(*path, options.dataDir, option); !problem.empty()) {
       err << "ketterfall: " << problem << "\n";
-      return 2;
+      return Code(ExitStatus::BadArguments);
     }
   }
   std::vector<Engine::PointerStep> scriptSteps;
@@ -52,7 +53,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     auto parsed = Engine::LoadPointerScript(*options.script);
     if (!parsed.Ok()) {
       err << "ketterfall: " << parsed.error << "\n";
-      return 2;
+      return Code(ExitStatus::BadArguments);
     }
     scriptSteps = std::move(parsed.steps);
   }
@@ -63,7 +64,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   auto front = FrontEnd::Open(options, out, &frontError);
   if (!front) {
     err << "ketterfall: " << frontError << "\n";
-    return 1;
+    return Code(ExitStatus::Failure);
   }
   const bool headless = front->Headless();
 
@@ -76,7 +77,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   auto runtime = Engine::Runtime::Create(std::move(runtimeOptions), &openError);
   if (!runtime) {
     err << "ketterfall: " << openError << "\n";
-    return 1;
+    return Code(ExitStatus::Failure);
   }
   Engine::World& world = runtime->GetWorld();
   Sdk::Haptics::Haptics::Configure(world, options.dataDir);
@@ -103,7 +104,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   const double watchdog = options.maxSeconds.value_or(headless ? DefaultWatchdogSeconds(levelsToPlay) : INFINITY);
   const auto wallStart = std::chrono::steady_clock::now();
   long long frames = 0;
-  int exitStatus = 0;
+  ExitStatus exitStatus = ExitStatus::Clean;
   for (;;) {
     if (StopRequested()) break;
     if (!front->BeforeFrame()) break;  // the window was closed
@@ -115,12 +116,12 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     if (levelsToPlay > 0 && monitor.LevelsPlayedThrough() >= levelsToPlay) break;
     if (script && !script->Failure().empty()) {
       err << "ketterfall: " << script->Failure() << "\n";
-      exitStatus = 1;
+      exitStatus = ExitStatus::Failure;
       break;
     }
     if (world.TimeData().unscaledTime >= watchdog) {
       err << "ketterfall: stopped by the watchdog after " << watchdog << " simulated seconds\n";
-      exitStatus = 3;
+      exitStatus = ExitStatus::Watchdog;
       break;
     }
     if (options.realtime) {
@@ -133,11 +134,11 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   if (!saved) {
     err << "ketterfall: the progress could not be saved: the store in " << options.dataDir.string()
         << " keeps only what its last successful flush wrote (see the errors above)\n";
-    exitStatus = 1;
+    exitStatus = ExitStatus::Failure;
   }
   if (const std::string failure = front->Failure(); !failure.empty()) {
     err << "ketterfall: " << failure << "\n";
-    if (exitStatus == 0) exitStatus = 1;
+    if (exitStatus == ExitStatus::Clean) exitStatus = ExitStatus::Failure;
   }
   Engine::PointerScriptPlayer::SetControlResolver({});
   RunReport report;
@@ -150,10 +151,10 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     std::string error;
     if (!FillFinalState(report, options.dataDir, &error) || !report.WriteTo(*options.report, &error)) {
       err << "ketterfall: " << error << "\n";
-      if (exitStatus == 0) exitStatus = 1;
+      if (exitStatus == ExitStatus::Clean) exitStatus = ExitStatus::Failure;
     }
   }
-  return exitStatus;
+  return Code(exitStatus);
 }
 
 }  // namespace App
