@@ -67,7 +67,7 @@ class CharacterFixture : public ::testing::Test {
   static Game::Scripts::Controllers::UiController& Hud() { return *Game::Scripts::Controllers::UiController::Instance(); }
 
   void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) World().RunFrame();
+    ::Testing::RunFrames(World(), n);
   }
   bool RunUntil(const std::function<bool()>& condition, int maxFrames) {
     return Testing::RunUntil(World(), condition, maxFrames);

@@ -13,6 +13,7 @@
 #include "game/world/ConfettiBehaviour.h"
 #include "services/ads/OV_AdUtility.h"
 #include "services/analytics/OV_AnalyticsUtility.h"
+#include "support/FrameLoop.h"
 
 namespace {
 
@@ -260,7 +261,7 @@ TEST(GameFlowCrash, KilledAfterALevelEndsKeepsTheLevelAndTheInventory) {
       SceneController::GameEnded.Subscribe([](bool) {
         // Right after the game root's own handler: die without any clean-up.
       });
-      for (int i = 0; i < 600 && !(SceneController::Instance()->CurrentLevel()); ++i) world.RunFrame();
+      ::Testing::RunUntil(world, [&] { return SceneController::Instance()->CurrentLevel() != nullptr; }, 600);
       SceneController::Instance()->CurrentLevel()->CompleteLevel(true);
       Game::Scripts::UI::Controllers::GameOverPanelController* panel = nullptr;
       for (int i = 0; i < 600 && !panel; ++i) {

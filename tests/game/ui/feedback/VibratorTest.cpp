@@ -15,6 +15,7 @@
 #include "game/ui/feedback/VibrationController.h"
 #include "game/ui/feedback/Vibrator.h"
 #include "sdk/haptics/Haptics.h"
+#include "support/FrameLoop.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST_F(Haptic, RecordLinesReachTheFileAtTheEndOfTheFrameInCallOrder) {
   const auto dir = FreshFolder("lines");
   Start(dir);
   const auto file = dir / "services" / "haptics.jsonl";
-  for (int i = 0; i < 30; ++i) World().RunFrame();  // 0.5 s in
+  ::Testing::RunFrames(World(), 30);  // 0.5 s in
   Vibrator::Vibrate();
   Vibrator::Success();
   Vibrator::Failure();

@@ -113,7 +113,7 @@ TEST(HudWithoutController, InitializeHudMountsNothing) {
   ui.contentRoot = Engine::Handle<Engine::SceneObject>(&root);
   Vesk::UIModule::UISystem::Initialize(std::make_unique<Vesk::UIModule::Mounters::MountAssetRefUi>());
   UiController::InitializeHud();
-  for (int i = 0; i < 5; ++i) world.RunFrame();
+  ::Testing::RunFrames(world, 5);
   EXPECT_EQ(root.GetTransform().ChildCount(), 0);
 }
 
@@ -133,7 +133,7 @@ class HudPresses : public Hud {
     hud->DamageFrame()->Impulse();
     hud->DamagedBoneDisplay()->Open();
     hud->EncouragementDisplay()->DisplayMessage(false);
-    for (int i = 0; i < 20; ++i) World().RunFrame();
+    ::Testing::RunFrames(World(), 20);
   }
   // Presses at `point` and lets go; answers how many launches the character's input raised.
   int Launches(Engine::Vector2 point) {

@@ -14,6 +14,7 @@
 #include "modules/inventory/InventoryPrefsJsonProvider.h"
 #include "modules/inventory/ItemDatabaseModule.h"
 #include "modules/ui/MountAssetRefUi.h"
+#include "support/FrameLoop.h"
 
 namespace HudTest {
 
@@ -49,7 +50,7 @@ class HudWorld : public ::testing::Test {
   }
 
   void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) World().RunFrame();
+    ::Testing::RunFrames(World(), n);
   }
   // Frames until at least `seconds` of game time have passed.
   void RunFor(double seconds) {

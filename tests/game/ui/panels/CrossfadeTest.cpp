@@ -6,6 +6,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UiRaycaster.h"
 #include "game/ui/panels/CrossfadeController.h"
+#include "support/FrameLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ class Crossfade : public ::testing::Test {
   // Unscaled seconds until `done` turns true.
   double TimeUntil(const bool& done) {
     const double start = Now();
-    for (int i = 0; i < 600 && !done; ++i) World().RunFrame();
+    ::Testing::RunUntil(World(), [&] { return done; }, 600);
     EXPECT_TRUE(done);
     return Now() - start;
   }
@@ -64,7 +65,7 @@ TEST_F(Crossfade, FadeOutFromHalfAlphaTakesHalfTheDurationAndLetsPressesThrough)
   const double start = Now();
   World().RunFrame();
   EXPECT_FALSE(BlocksCentre());  // half see-through already: the player may act
-  for (int i = 0; i < 600 && !cleared; ++i) World().RunFrame();
+  ::Testing::RunUntil(World(), [&] { return cleared; }, 600);
   ASSERT_TRUE(cleared);
   EXPECT_NEAR(Now() - start, fade->fadeOutDuration * 0.5, FRAME + 1e-6);
   EXPECT_FALSE(fade->Owner().ActiveSelf());

@@ -58,7 +58,7 @@ class PanelWorld : public ::testing::Test {
   T* Mount() {
     T* mounted = nullptr;
     UISystem::Mount<T>([&](T& controller) { mounted = &controller; });
-    for (int i = 0; i < 10 && !mounted; ++i) World().RunFrame();
+    ::Testing::RunUntil(World(), [&] { return mounted; }, 10);
     EXPECT_NE(mounted, nullptr) << T::CLASS_NAME;
     return mounted;
   }
@@ -79,7 +79,7 @@ class PanelWorld : public ::testing::Test {
   bool Tap(const std::string& path) { return Engine::UI::UiTest::Click(World(), path); }
 
   void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) World().RunFrame();
+    ::Testing::RunFrames(World(), n);
   }
   // Frames until at least `seconds` of game time have passed.
   void RunFor(double seconds) {
