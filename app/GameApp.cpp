@@ -1,3 +1,5 @@
+// Input is checked before the data folder is touched, and the store is flushed on every way out
+// of the frame loop, so a refused or interrupted run loses nothing.
 #include "app/GameApp.h"
 
 #include <chrono>

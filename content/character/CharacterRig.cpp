@@ -1,3 +1,5 @@
+// The sections are built in one fixed order, bones first: the later ones look bones up by name,
+// and the order objects are created in is part of what a seeded run reproduces.
 #include "content/character/CharacterRig.h"
 
 #include "content/character/CharacterClips.h"

@@ -1,3 +1,5 @@
+// One function per section of the file; every number is clamped where it is read, so a value
+// out of range still builds a character that holds together.
 #include "content/character/CharacterTuning.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The sections are built in one fixed order: the order objects are created in is part of what a
+// seeded headless run reproduces.
 #include "content/levels/DrillLevelAsset.h"
 
 #include <vector>

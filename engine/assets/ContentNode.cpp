@@ -1,3 +1,5 @@
+// The warnings of every cursor share one set for the process, keyed by file and path, so a value
+// read every frame or by every widget warns once.
 #include "engine/assets/ContentNode.h"
 
 #include <algorithm>
