@@ -42,6 +42,8 @@ class ContentData {
 
  private:
   void Warn(const std::string& path, const char* what) const;
+  // The cursor on the object holding the last key of `path`, and that key.
+  ContentNode ParentOf(const std::string& path, std::string& key) const;
   std::string _name;
   nlohmann::json _root = nlohmann::json::object();
 };
