@@ -27,13 +27,13 @@ bool BuyPolicyNamed(const std::string& name, BuyPolicy& policy) {
 
 Autoplay::Autoplay(Engine::World& world, AutoplayOptions options) : _world(world), _options(std::move(options)) {
   if (_options.buy.empty() && _options.buyPolicy != BuyPolicy::Priority) _options.buy = {"Height", "Helmet", "Earning"};
-  _beforeInput = _world.BeforeInput.Subscribe([this] { BeforeInput(); });
-  _started = SceneController::GameStarted.Subscribe([this] { OnLevelStarted(); });
+  _beforeInput = Engine::ScopedSubscription::To(_world.BeforeInput, [this] { BeforeInput(); });
+  _started = Engine::ScopedSubscription::To(SceneController::GameStarted, [this] { OnLevelStarted(); });
 }
 
 Autoplay::~Autoplay() {
-  _world.BeforeInput.Unsubscribe(_beforeInput);
-  SceneController::GameStarted.Unsubscribe(_started);
+  _beforeInput.Reset();
+  _started.Reset();
 }
 
 double Autoplay::Now() const { return _world.TimeData().unscaledTime; }

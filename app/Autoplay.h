@@ -88,8 +88,8 @@ class Autoplay {
   Engine::Vector2 _releaseAt{0, 0};
   int _launches = 0, _purchases = 0, _collections = 0;
   size_t _turn = 0;  // RoundRobin: the index of the upgrade whose turn it is
-  Engine::SubscriptionId _beforeInput = Engine::NO_SUBSCRIPTION;
-  Engine::SubscriptionId _started = Engine::NO_SUBSCRIPTION;
+  Engine::ScopedSubscription _beforeInput;
+  Engine::ScopedSubscription _started;
 };
 
 }  // namespace App

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ExitStatus.h"
 #include "app/StopSignal.h"
 
 namespace App {
@@ -177,7 +178,7 @@ int RunEventsCommand(const EventsQuery& query, std::ostream& out, std::ostream& 
   if (query.service) {
     if (services.empty() && !query.follow) {
       err << "ketterfall: no records of a service named '" << *query.service << "' in " << folder.string() << "\n";
-      return 1;
+      return Code(ExitStatus::Failure);
     }
   }
 
@@ -199,14 +200,14 @@ int RunEventsCommand(const EventsQuery& query, std::ostream& out, std::ostream& 
     out.flush();
   };
   printNew();
-  if (!query.follow) return 0;
+  if (!query.follow) return Code(ExitStatus::Clean);
   InstallStopSignalHandlers();
   while (!StopRequested()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     discover();  // services that start recording later show up too
     printNew();
   }
-  return 0;
+  return Code(ExitStatus::Clean);
 }
 
 }  // namespace App

@@ -1,3 +1,5 @@
+// Input is checked before the data folder is touched, and the store is flushed on every way out
+// of the frame loop, so a refused or interrupted run loses nothing.
 #include "app/GameApp.h"
 
 #include <chrono>
@@ -8,6 +10,7 @@
 #include <utility>
 
 #include "app/Autoplay.h"
+#include "app/ExitStatus.h"
 #include "app/FrontEnd.h"
 #include "app/OutputFile.h"
 #include "app/ReportCollector.h"
@@ -50,7 +53,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     if (!path) continue;
     if (const std::string problem = CheckOutputPath(*path, options.dataDir, option); !problem.empty()) {
       err << "ketterfall: " << problem << "\n";
-      return 2;
+      return Code(ExitStatus::BadArguments);
     }
   }
   std::vector<Engine::PointerStep> scriptSteps;
@@ -58,7 +61,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     auto parsed = Engine::LoadPointerScript(*options.script);
     if (!parsed.Ok()) {
       err << "ketterfall: " << parsed.error << "\n";
-      return 2;
+      return Code(ExitStatus::BadArguments);
     }
     scriptSteps = std::move(parsed.steps);
   }
@@ -75,7 +78,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   auto front = FrontEnd::Open(options, out, &frontError);
   if (!front) {
     err << "ketterfall: " << frontError << "\n";
-    return 1;
+    return Code(ExitStatus::Failure);
   }
   const bool headless = front->Headless();
 
@@ -88,7 +91,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   auto runtime = Engine::Runtime::Create(std::move(runtimeOptions), &openError);
   if (!runtime) {
     err << "ketterfall: " << openError << "\n";
-    return 1;
+    return Code(ExitStatus::Failure);
   }
   Engine::World& world = runtime->GetWorld();
   Tarnwick::Ostravane::Production::DeepLinkManager::SetLaunchLink(options.openLink);
@@ -125,7 +128,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   const double watchdog = options.maxSeconds.value_or(headless ? DefaultWatchdogSeconds(levelsToPlay) : INFINITY);
   const auto wallStart = std::chrono::steady_clock::now();
   long long frames = 0;
-  int exitStatus = 0;
+  ExitStatus exitStatus = ExitStatus::Clean;
   for (;;) {
     if (StopRequested()) break;
     if (!front->BeforeFrame()) break;  // the window was closed
@@ -140,12 +143,12 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
       break;
     if (script && !script->Failure().empty()) {
       err << "ketterfall: " << script->Failure() << "\n";
-      exitStatus = 1;
+      exitStatus = ExitStatus::Failure;
       break;
     }
     if (world.TimeData().unscaledTime >= watchdog) {
       err << "ketterfall: stopped by the watchdog after " << watchdog << " simulated seconds\n";
-      exitStatus = 3;
+      exitStatus = ExitStatus::Watchdog;
       break;
     }
     if (options.realtime) {
@@ -158,11 +161,11 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   if (!saved) {
     err << "ketterfall: the progress could not be saved: the store in " << options.dataDir.string()
         << " keeps only what its last successful flush wrote (see the errors above)\n";
-    exitStatus = 1;
+    exitStatus = ExitStatus::Failure;
   }
   if (const std::string failure = front->Failure(); !failure.empty()) {
     err << "ketterfall: " << failure << "\n";
-    if (exitStatus == 0) exitStatus = 1;
+    if (exitStatus == ExitStatus::Clean) exitStatus = ExitStatus::Failure;
   }
   Engine::PointerScriptPlayer::SetControlResolver({});
   RunReport report;
@@ -175,10 +178,10 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     std::string error;
     if (!FillFinalState(report, options.dataDir, &error) || !report.WriteTo(*options.report, &error)) {
       err << "ketterfall: " << error << "\n";
-      if (exitStatus == 0) exitStatus = 1;
+      if (exitStatus == ExitStatus::Clean) exitStatus = ExitStatus::Failure;
     }
   }
-  return exitStatus;
+  return Code(exitStatus);
 }
 
 }  // namespace App

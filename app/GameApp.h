@@ -8,8 +8,8 @@
 
 namespace App {
 
-// Exit status per the command-line contract: 0 clean, 1 reported failure, 2 bad arguments,
-// 3 stopped by the --max-seconds watchdog.
+// The exit status (app/ExitStatus.h): clean, a reported failure, refused input, or stopped by the
+// --max-seconds watchdog.
 int RunGame(const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace App

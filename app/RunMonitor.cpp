@@ -14,17 +14,17 @@ using Game::Scripts::Controllers::GameController;
 using Game::Scripts::Controllers::SceneController;
 
 RunMonitor::RunMonitor() {
-  _started = SceneController::GameStarted.Subscribe([this] { OnGameStarted(); });
-  _completed = LevelBehaviour::Completed.Subscribe([this](bool success) { OnCompleted(success); });
-  _score = LevelBehaviour::ScoreObtained.Subscribe([this](int score) { OnScore(score); });
-  _ended = SceneController::GameEnded.Subscribe([this](bool success) { OnGameEnded(success); });
+  _started = Engine::ScopedSubscription::To(SceneController::GameStarted, [this] { OnGameStarted(); });
+  _completed = Engine::ScopedSubscription::To(LevelBehaviour::Completed, [this](bool success) { OnCompleted(success); });
+  _score = Engine::ScopedSubscription::To(LevelBehaviour::ScoreObtained, [this](int score) { OnScore(score); });
+  _ended = Engine::ScopedSubscription::To(SceneController::GameEnded, [this](bool success) { OnGameEnded(success); });
 }
 
 RunMonitor::~RunMonitor() {
-  SceneController::GameStarted.Unsubscribe(_started);
-  LevelBehaviour::Completed.Unsubscribe(_completed);
-  LevelBehaviour::ScoreObtained.Unsubscribe(_score);
-  SceneController::GameEnded.Unsubscribe(_ended);
+  _started.Reset();
+  _completed.Reset();
+  _score.Reset();
+  _ended.Reset();
 }
 
 void RunMonitor::OnGameStarted() {

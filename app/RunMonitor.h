@@ -31,10 +31,10 @@ class RunMonitor {
   bool _levelOver = false;  // completed, its game-over panel still open
   bool _awaitingNextLevel = false;
   int _playedThrough = 0;
-  Engine::SubscriptionId _started = Engine::NO_SUBSCRIPTION;
-  Engine::SubscriptionId _completed = Engine::NO_SUBSCRIPTION;
-  Engine::SubscriptionId _score = Engine::NO_SUBSCRIPTION;
-  Engine::SubscriptionId _ended = Engine::NO_SUBSCRIPTION;
+  Engine::ScopedSubscription _started;
+  Engine::ScopedSubscription _completed;
+  Engine::ScopedSubscription _score;
+  Engine::ScopedSubscription _ended;
 };
 
 }  // namespace App

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/EventsCommand.h"
+#include "app/ExitStatus.h"
 #include "app/GameApp.h"
 #include "app/balance/BalanceCommand.h"
 #include "app/Options.h"
@@ -17,11 +18,11 @@ int main(int argc, char** argv) {
   const App::ParseOutcome parsed = App::ParseCommandLine(args);
   if (!parsed.Ok()) {
     std::cerr << "ketterfall: " << parsed.error << "\n";
-    return 2;
+    return App::Code(App::ExitStatus::BadArguments);
   }
   const App::Options& options = parsed.options;
   switch (options.command) {
-    case App::Command::Help: std::cout << App::UsageText(); return 0;
+    case App::Command::Help: std::cout << App::UsageText(); return App::Code(App::ExitStatus::Clean);
     case App::Command::Store: return Engine::RunStoreCommand(options.commandArgs, options.dataDir, std::cout, std::cerr);
     case App::Command::Events:
       return App::RunEventsCommand({options.dataDir, options.service, options.grep, options.follow}, std::cout,

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/ExitStatus.h"
 #include "app/StopSignal.h"
 #include "app/balance/BalanceCharts.h"
 #include "app/balance/BalanceCsv.h"
@@ -79,12 +80,12 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
   const BalanceParse parsed = ParseBalanceArguments(args);
   if (!parsed.Ok()) {
     err << "ketterfall: " << parsed.error << "\n";
-    return 2;
+    return Code(ExitStatus::BadArguments);
   }
   const BalanceOptions& options = parsed.options;
   if (options.help) {
     out << BalanceUsageText();
-    return 0;
+    return Code(ExitStatus::Clean);
   }
 
   // The folder is checked before any worker runs, so a bad one costs nothing.
@@ -93,7 +94,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
   if (ec || !fs::is_directory(options.out)) {
     err << "ketterfall: balance: cannot use " << options.out.string() << " as the report folder"
         << (ec ? ": " + ec.message() : "") << "\n";
-    return 2;
+    return Code(ExitStatus::BadArguments);
   }
   const fs::path workersDir = options.out / "workers";
   fs::create_directories(workersDir, ec);
@@ -103,7 +104,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
   fs::create_directories(scratch, ec);
   if (ec) {
     err << "ketterfall: balance: cannot create the workers' folders in " << scratch.string() << ": " << ec.message() << "\n";
-    return 1;
+    return Code(ExitStatus::Failure);
   }
 
   // One worker per policy and seed, policies in turn so that every policy advances from the start.
@@ -173,7 +174,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
   written = written && WriteText(options.out / "index.html", IndexHtml(options, data, workers), &error);
   if (!written) {
     err << "ketterfall: balance: " << error << "\n";
-    return 1;
+    return Code(ExitStatus::Failure);
   }
 
   bool workerTrouble = false;
@@ -186,7 +187,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
   out << "balance: " << data.findings.size() << " finding(s); report in " << (options.out / "index.html").string() << "\n";
   if (StopRequested()) {
     err << "ketterfall: balance: stopped before every worker finished; the report shows what they played\n";
-    return 1;
+    return Code(ExitStatus::Failure);
   }
   return workerTrouble ? 1 : 0;
 }

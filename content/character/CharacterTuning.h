@@ -124,7 +124,4 @@ struct CharacterTuning {
   static CharacterTuning FromJson(const nlohmann::json& root, const std::string& source);
 };
 
-// The body part of a name ("LeftForeArm"); Invalid for anything else.
-Game::Scripts::Enums::HumanBodyPart PartFromName(const std::string& name);
-
 }  // namespace Content::Character

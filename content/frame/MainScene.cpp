@@ -13,9 +13,9 @@
 #include "game/frame/LevelBehaviour.h"
 #include "game/frame/SceneController.h"
 #include "game/tutorials/TutorialController.h"
-#include "game/ui/CrossfadeController.h"
-#include "game/ui/UiController.h"
-#include "game/ui/VibrationController.h"
+#include "game/ui/panels/CrossfadeController.h"
+#include "game/ui/hud/UiController.h"
+#include "game/ui/feedback/VibrationController.h"
 #include "game/world/ConfettiBehaviour.h"
 #include "modules/ui/UISystem.h"
 

@@ -1,3 +1,5 @@
+// The sections are built in one fixed order: the order objects are created in is part of what a
+// seeded headless run reproduces.
 #include "content/levels/DrillLevelAsset.h"
 
 #include <vector>
@@ -26,6 +28,7 @@
 #include "game/world/ObstacleSpawner.h"
 #include "game/world/PlatformUpgradeBehaviour.h"
 #include "game/world/PlayerReplayDetectorBehaviour.h"
+#include "game/world/Tags.h"
 // Last: see the note in the header.
 #include "game/world/CameraController.h"
 
@@ -38,8 +41,6 @@ using Engine::Color;
 using Engine::ContentData;
 using Engine::Vector3;
 using CameraRole = ::Game::Scripts::Controllers::CameraType;
-
-constexpr const char* GROUND_TAG = "Ground";
 
 const ContentData& WorldData() { return ContentData::File("world.json"); }
 
@@ -62,7 +63,7 @@ Game::Scripts::Behaviours::FloatCurve Curve(const ContentData& data, const std::
 Engine::SceneObject& MakeGround(Engine::World& world, Engine::Transform& parent, const std::string& name,
                                 const Vector3& topCentre, const Vector3& size, Color colour) {
   auto& ground = world.CreateObject(name, &parent);
-  ground.SetTag(GROUND_TAG);
+  ground.SetTag(Game::Scripts::GROUND_TAG);
   ground.SetLayer(Layers::GROUND);
   ground.GetTransform().SetPosition(topCentre - Vector3(0, size.y * 0.5f, 0));
   ground.AddComponent<Engine::BoxCollider>().SetSize(size);
@@ -199,6 +200,184 @@ void MakeConfetti(Engine::World& world, Engine::Transform& parent, const Vector3
 
 }  // namespace
 
+namespace {
+
+// Where the stack stands: its foot on the ground and the height of its base.
+struct StackPlace {
+  float x = 0, z = 0, base = 0;
+  Vector3 Foot() const { return {x, 0, z}; }
+  Vector3 Base() const { return {x, base, z}; }
+};
+
+// What the later sections of a level hook up to.
+struct LevelParts {
+  B::DrillLevelBehaviour* drill = nullptr;
+  Engine::SkySettings* sky = nullptr;
+  StackPlace stack;
+  Engine::SceneObject* groundPoint = nullptr;
+  Platform platform;
+  B::PlayerCharacterBehaviour* player = nullptr;
+  Engine::SceneObject* spawner = nullptr;
+  B::DummyPlayerCharacter* dummy = nullptr;
+  B::DummyPlayerCharacter* dummy2 = nullptr;
+};
+
+void BuildSurroundings(Engine::World& world, Engine::Transform& r, const ContentData& level, LevelParts& parts) {
+  auto& environment = world.CreateObject("Environment", &r);
+  auto& sky = environment.AddComponent<Engine::SkySettings>();
+  sky.skyTop = level.Colour("sky.top", sky.skyTop);
+  sky.skyHorizon = level.Colour("sky.horizon", sky.skyHorizon);
+  sky.ground = level.Colour("sky.ground", sky.ground);
+  sky.ambientIntensity = level.Number("ambientIntensity", sky.ambientIntensity, 0, 2);
+  auto& sun = world.CreateObject("Sun", &r).AddComponent<Engine::DirectionalLight>();
+  sun.SetDirection(level.Vec3("sunDirection", {0.35f, -1, 0.55f}));
+  sun.shadowDistance = 60;
+  MakeBackdrop(world, r, level);
+  parts.sky = &sky;
+}
+
+// The ground, the stack's plinth and the point below the fall.
+void BuildGround(Engine::World& world, Engine::Transform& r, const ContentData& data, const ContentData& level,
+                 LevelParts& parts) {
+  StackPlace& stack = parts.stack;
+  stack.x = level.Number("stack.x", 0, -20, 20);
+  stack.z = level.Number("stack.z", 17.0f, 0, 60);
+  stack.base = data.Number("stack.baseHeight", 2, 0, 50);
+  const Vector3 groundSize = data.Vec3("ground.size", {180, 1, 180});
+  MakeGround(world, r, "Ground", {0, 0, stack.z * 0.5f}, groundSize, level.Colour("groundColour", data.Colour("ground.colour", Color(0.91f, 0.72f, 0.48f))));
+  const Engine::Vector2 plinth = Vec2(data, "stack.plinthSize", {5.6f, 5.6f});
+  if (stack.base > 0.01f)
+    MakeGround(world, r, "Plinth", stack.Base(), {plinth.x, stack.base, plinth.y},
+               level.Colour("plinthColour", data.Colour("stack.plinthColour", Color(0.85f, 0.64f, 0.4f))));
+  auto& groundPoint = world.CreateObject("GroundPoint", &r);
+  groundPoint.GetTransform().SetPosition(stack.Foot());
+  parts.groundPoint = &groundPoint;
+}
+
+// The tower and the character on it.
+void BuildTowerAndPlayer(Engine::World& world, Engine::Transform& r, const ContentData& level, LevelParts& parts) {
+  parts.platform = MakeTower(world, r, level);
+  const Platform& platform = parts.platform;
+  Engine::SceneObject* playerObject = Engine::AssetSystem::Of(world).Instantiate(PLAYER_CHARACTER_ADDRESS, &r);
+  B::PlayerCharacterBehaviour* player = playerObject ? playerObject->GetComponent<B::PlayerCharacterBehaviour>() : nullptr;
+  if (player) {
+    player->groundPoint = Engine::Handle<Engine::SceneObject>(parts.groundPoint);
+    platform.behaviour->player = Engine::Handle<Engine::SceneObject>(playerObject);
+    playerObject->GetTransform().SetPosition(platform.spawn->GetTransform().Position());
+  }
+  parts.drill->player = Engine::Handle<B::PlayerCharacterBehaviour>(player);
+  parts.drill->platformSpawn = Engine::Handle<Engine::SceneObject>(platform.spawn);
+  parts.player = player;
+}
+
+void BuildStack(Engine::World& world, Engine::Transform& r, const ContentData& data, LevelParts& parts) {
+  auto& spawnerObject = world.CreateObject("ObstacleSpawner", &r);
+  spawnerObject.GetTransform().SetPosition(parts.stack.Base());
+  auto& spawner = spawnerObject.AddComponent<B::ObstacleSpawner>();
+  for (const char* address : OBSTACLE_TEMPLATES) spawner._obstaclePrefabs.push_back({address});
+  spawner.maxObstacles = data.Integer("stack.maxObstacles", 14);
+  parts.drill->obstacleSpawner = Engine::Handle<B::ObstacleSpawner>(&spawner);
+  parts.spawner = &spawnerObject;
+}
+
+// The recorder zone and the two replay characters.
+void BuildReplay(Engine::World& world, Engine::Transform& r, const ContentData& data, const std::string& id,
+                 LevelParts& parts) {
+  B::DrillLevelBehaviour& drill = *parts.drill;
+  auto& zone = world.CreateObject("RecorderZone", &r);
+  zone.SetLayer(Layers::REPLAY_ZONE);
+  zone.GetTransform().SetPosition({parts.stack.x, data.Number("recorderZone.height", 20, 0, 500), parts.stack.z});
+  auto& zoneBox = zone.AddComponent<Engine::BoxCollider>();
+  zoneBox.SetTrigger(true);
+  zoneBox.SetSize({1, 1, 1});  // the level fits it to the stack and the platform
+  auto& marker = world.CreateObject("ReplayStart", &zone.GetTransform());
+  auto& recorder = zone.AddComponent<B::PlayerReplayDetectorBehaviour>();
+  recorder.t = Engine::Handle<Engine::SceneObject>(&marker);
+  auto& dummy = BuildReplayCharacter(world, &zone.GetTransform(), "ReplayCharacter");
+  auto& dummy2 = BuildReplayCharacter(world, &zone.GetTransform(), "ReplayCharacter2");
+  recorder.dummyPlayer = Engine::Handle<B::DummyPlayerCharacter>(&dummy);
+  recorder.dummyPlayer2 = Engine::Handle<B::DummyPlayerCharacter>(&dummy2);
+  drill.replayBehaviour = Engine::Handle<B::PlayerReplayDetectorBehaviour>(&recorder);
+  drill.dummyPlayer = Engine::Handle<B::DummyPlayerCharacter>(&dummy);
+  drill.dummyPlayer2 = Engine::Handle<B::DummyPlayerCharacter>(&dummy2);
+  drill.zoneLeadSeconds = data.Number("recorderZone.leadSeconds", 0.6f, 0.5f, 5);
+  drill.zoneDepthBelow = data.Number("recorderZone.depthBelowBase", 0.5f, 0, 50);
+  drill.zoneMargin = data.Number("recorderZone.margin", 4, 0, 50);
+  drill.aimEdgeMargin = data.Number("stack.aimEdgeMargin", 0.8f, 0, 10);
+  for (B::DummyPlayerCharacter* replay : {&dummy, &dummy2}) {
+    replay->landingGraceSteps = data.Integer("replay.landingGraceSteps", 150);
+    replay->levelName = id;
+  }
+  parts.dummy = &dummy;
+  parts.dummy2 = &dummy2;
+}
+
+// The rig, the level's camera roles and the two replay cameras.
+void BuildCameras(Engine::World& world, Engine::SceneObject& root, const ContentData& data, const LevelParts& parts) {
+  Engine::Transform& r = root.GetTransform();
+  const Vector3 foot = parts.stack.Foot();
+  auto& mainCamera = world.CreateObject("MainCamera", &r);
+  auto& lens = mainCamera.AddComponent<Engine::Camera>();
+  lens.isMain = true;
+  lens.clearColor = parts.sky->skyHorizon;
+  auto& brain = mainCamera.AddComponent<Engine::CameraBrain>();
+  brain.defaultBlend = {Engine::CameraBlendStyle::EaseInOut, data.Number("cameras.brainBlend", 0.8f, 0, 10)};
+
+  const int levelPriority = data.Integer("cameras.follow.priority", 10);
+  auto& follow = MakeVirtualCamera(world, r, "FollowCamera", levelPriority, data.Number("cameras.follow.fieldOfView", 55, 5, 120));
+  follow.followOffset = data.Vec3("cameras.follow.offset", {13, 2.5f, 0});
+  follow.damping = data.Number("cameras.follow.damping", 0.25f, 0, 5);
+  if (parts.player && parts.player->skeleton) {
+    // The hips, not the root: the root flies on below the ground after the crash.
+    follow.SetFollow(&parts.player->skeleton->Hips());
+    follow.SetLookAt(&parts.player->skeleton->Hips());
+  }
+  auto& start = MakeVirtualCamera(world, r, "StartCamera", data.Integer("cameras.start.priority", 10),
+                                  data.Number("cameras.start.fieldOfView", 50, 5, 120));
+  start.GetTransform().SetPosition(data.Vec3("cameras.start.position", {12, 33, -9}));
+  start.SetLookAt(&parts.platform.spawn->GetTransform());
+  auto& finish = MakeVirtualCamera(world, r, "FinishCamera", data.Integer("cameras.finish.priority", 10),
+                                   data.Number("cameras.finish.fieldOfView", 55, 5, 120));
+  finish.GetTransform().SetPosition(foot + data.Vec3("cameras.finish.offset", {12, 7, -7}));
+  finish.SetLookAt(&parts.spawner->GetTransform());
+  auto& roles = root.AddComponent<::Game::Scripts::Controllers::Game::Scripts::Controllers::CameraController>();
+  roles.virtualCameras = {{CameraRole::StartCamera, &start}, {CameraRole::FollowCamera, &follow}, {CameraRole::FinishCamera, &finish}};
+  start.Owner().SetActive(false);
+  finish.Owner().SetActive(false);
+
+  auto& smash = MakeVirtualCamera(world, r, "SmashCam", 0, data.Number("cameras.smash.fieldOfView", 62, 5, 120));
+  smash.GetTransform().SetPosition(foot + data.Vec3("cameras.smash.offset", {6.5f, 0.6f, -5.5f}));
+  smash.SetLookAt(&parts.dummy->skeleton->Hips());
+  auto& smash2 = MakeVirtualCamera(world, r, "SmashCam2", 0, data.Number("cameras.smash2.fieldOfView", 48, 5, 120));
+  smash2.GetTransform().SetPosition(foot + data.Vec3("cameras.smash2.offset", {-15, 13, -9}));
+  smash2.SetLookAt(&parts.dummy2->skeleton->Hips());
+  parts.drill->smashCam = Engine::Handle<Engine::VirtualCamera>(&smash);
+  parts.drill->smashCam2 = Engine::Handle<Engine::VirtualCamera>(&smash2);
+}
+
+// The damage close-up: a camera rendering into the popup's picture, hidden until a hit.
+void BuildCloseUp(Engine::World& world, Engine::Transform& r, const ContentData& data, const LevelParts& parts) {
+  auto& effects = world.CreateObject("DamageEffect", &r);
+  auto& closeUp = effects.AddComponent<Game::Scripts::Controllers::DamageEffectController>();
+  closeUp.followOffset = data.Vec3("closeUp.followOffset", {0.45f, 0.18f, -0.25f});
+  auto& closeUpObject = world.CreateObject("CloseUpCamera", &effects.GetTransform());
+  auto& closeUpCamera = closeUpObject.AddComponent<Engine::Camera>();
+  closeUpCamera.fieldOfView = data.Number("closeUp.fieldOfView", 40, 5, 120);
+  closeUpCamera.nearClip = 0.05f;
+  closeUpCamera.depth = 1;
+  closeUpCamera.clearColor = parts.sky->skyTop;
+  auto texture = std::make_shared<Engine::RenderTexture>();
+  texture->name = "DamageCloseUp";
+  const Engine::Vector2 textureSize = Vec2(data, "closeUp.textureSize", {512, 512});
+  texture->width = static_cast<int>(textureSize.x);
+  texture->height = static_cast<int>(textureSize.y);
+  closeUpCamera.targetTexture = texture;
+  closeUpObject.SetActive(false);
+  closeUp.damageCamera = Engine::Handle<Engine::Camera>(&closeUpCamera);
+}
+
+}  // namespace
+
 Engine::SceneObject& BuildDrillLevel(Engine::World& world, Engine::Transform* parent, const std::string& id) {
   const ContentData& data = WorldData();
   const ContentData& level = ContentData::File("level_" + id + ".json");
@@ -209,138 +388,16 @@ Engine::SceneObject& BuildDrillLevel(Engine::World& world, Engine::Transform* pa
     auto& root = world.CreateObject("Level_" + id, parent);
     rootObject = &root;
     Engine::Transform& r = root.GetTransform();
-    auto& drill = root.AddComponent<B::DrillLevelBehaviour>();
-
-    // Surroundings.
-    auto& environment = world.CreateObject("Environment", &r);
-    auto& sky = environment.AddComponent<Engine::SkySettings>();
-    sky.skyTop = level.Colour("sky.top", sky.skyTop);
-    sky.skyHorizon = level.Colour("sky.horizon", sky.skyHorizon);
-    sky.ground = level.Colour("sky.ground", sky.ground);
-    sky.ambientIntensity = level.Number("ambientIntensity", sky.ambientIntensity, 0, 2);
-    auto& sun = world.CreateObject("Sun", &r).AddComponent<Engine::DirectionalLight>();
-    sun.SetDirection(level.Vec3("sunDirection", {0.35f, -1, 0.55f}));
-    sun.shadowDistance = 60;
-    MakeBackdrop(world, r, level);
-
-    // Ground, stack plinth and the point below the fall.
-    const float stackX = level.Number("stack.x", 0, -20, 20);
-    const float stackZ = level.Number("stack.z", 17.0f, 0, 60);
-    const float stackBase = data.Number("stack.baseHeight", 2, 0, 50);
-    const Vector3 groundSize = data.Vec3("ground.size", {180, 1, 180});
-    MakeGround(world, r, "Ground", {0, 0, stackZ * 0.5f}, groundSize, level.Colour("groundColour", data.Colour("ground.colour", Color(0.91f, 0.72f, 0.48f))));
-    const Engine::Vector2 plinth = Vec2(data, "stack.plinthSize", {5.6f, 5.6f});
-    if (stackBase > 0.01f)
-      MakeGround(world, r, "Plinth", {stackX, stackBase, stackZ}, {plinth.x, stackBase, plinth.y},
-                 level.Colour("plinthColour", data.Colour("stack.plinthColour", Color(0.85f, 0.64f, 0.4f))));
-    auto& groundPoint = world.CreateObject("GroundPoint", &r);
-    groundPoint.GetTransform().SetPosition({stackX, 0, stackZ});
-
-    // The tower and the character on it.
-    const Platform platform = MakeTower(world, r, level);
-    Engine::SceneObject* playerObject = Engine::AssetSystem::Of(world).Instantiate(PLAYER_CHARACTER_ADDRESS, &r);
-    B::PlayerCharacterBehaviour* player = playerObject ? playerObject->GetComponent<B::PlayerCharacterBehaviour>() : nullptr;
-    if (player) {
-      player->groundPoint = Engine::Handle<Engine::SceneObject>(&groundPoint);
-      platform.behaviour->player = Engine::Handle<Engine::SceneObject>(playerObject);
-      playerObject->GetTransform().SetPosition(platform.spawn->GetTransform().Position());
-    }
-    drill.player = Engine::Handle<B::PlayerCharacterBehaviour>(player);
-    drill.platformSpawn = Engine::Handle<Engine::SceneObject>(platform.spawn);
-
-    // The stack.
-    auto& spawnerObject = world.CreateObject("ObstacleSpawner", &r);
-    spawnerObject.GetTransform().SetPosition({stackX, stackBase, stackZ});
-    auto& spawner = spawnerObject.AddComponent<B::ObstacleSpawner>();
-    for (const char* address : OBSTACLE_TEMPLATES) spawner._obstaclePrefabs.push_back({address});
-    spawner.maxObstacles = data.Integer("stack.maxObstacles", 14);
-    drill.obstacleSpawner = Engine::Handle<B::ObstacleSpawner>(&spawner);
-
-    // The recorder zone and the two replay characters.
-    auto& zone = world.CreateObject("RecorderZone", &r);
-    zone.SetLayer(Layers::REPLAY_ZONE);
-    zone.GetTransform().SetPosition({stackX, data.Number("recorderZone.height", 20, 0, 500), stackZ});
-    auto& zoneBox = zone.AddComponent<Engine::BoxCollider>();
-    zoneBox.SetTrigger(true);
-    zoneBox.SetSize({1, 1, 1});  // the level fits it to the stack and the platform
-    auto& marker = world.CreateObject("ReplayStart", &zone.GetTransform());
-    auto& recorder = zone.AddComponent<B::PlayerReplayDetectorBehaviour>();
-    recorder.t = Engine::Handle<Engine::SceneObject>(&marker);
-    auto& dummy = BuildReplayCharacter(world, &zone.GetTransform(), "ReplayCharacter");
-    auto& dummy2 = BuildReplayCharacter(world, &zone.GetTransform(), "ReplayCharacter2");
-    recorder.dummyPlayer = Engine::Handle<B::DummyPlayerCharacter>(&dummy);
-    recorder.dummyPlayer2 = Engine::Handle<B::DummyPlayerCharacter>(&dummy2);
-    drill.replayBehaviour = Engine::Handle<B::PlayerReplayDetectorBehaviour>(&recorder);
-    drill.dummyPlayer = Engine::Handle<B::DummyPlayerCharacter>(&dummy);
-    drill.dummyPlayer2 = Engine::Handle<B::DummyPlayerCharacter>(&dummy2);
-    drill.zoneLeadSeconds = data.Number("recorderZone.leadSeconds", 0.6f, 0.5f, 5);
-    drill.zoneDepthBelow = data.Number("recorderZone.depthBelowBase", 0.5f, 0, 50);
-    drill.zoneMargin = data.Number("recorderZone.margin", 4, 0, 50);
-    drill.aimEdgeMargin = data.Number("stack.aimEdgeMargin", 0.8f, 0, 10);
-    for (B::DummyPlayerCharacter* replay : {&dummy, &dummy2}) {
-      replay->landingGraceSteps = data.Integer("replay.landingGraceSteps", 150);
-      replay->levelName = id;
-    }
-
-    // Cameras: the rig, the level's camera roles, the two replay cameras.
-    auto& mainCamera = world.CreateObject("MainCamera", &r);
-    auto& lens = mainCamera.AddComponent<Engine::Camera>();
-    lens.isMain = true;
-    lens.clearColor = sky.skyHorizon;
-    auto& brain = mainCamera.AddComponent<Engine::CameraBrain>();
-    brain.defaultBlend = {Engine::CameraBlendStyle::EaseInOut, data.Number("cameras.brainBlend", 0.8f, 0, 10)};
-
-    const int levelPriority = data.Integer("cameras.follow.priority", 10);
-    auto& follow = MakeVirtualCamera(world, r, "FollowCamera", levelPriority, data.Number("cameras.follow.fieldOfView", 55, 5, 120));
-    follow.followOffset = data.Vec3("cameras.follow.offset", {13, 2.5f, 0});
-    follow.damping = data.Number("cameras.follow.damping", 0.25f, 0, 5);
-    if (player && player->skeleton) {
-      // The hips, not the root: the root flies on below the ground after the crash.
-      follow.SetFollow(&player->skeleton->Hips());
-      follow.SetLookAt(&player->skeleton->Hips());
-    }
-    auto& start = MakeVirtualCamera(world, r, "StartCamera", data.Integer("cameras.start.priority", 10),
-                                    data.Number("cameras.start.fieldOfView", 50, 5, 120));
-    start.GetTransform().SetPosition(data.Vec3("cameras.start.position", {12, 33, -9}));
-    start.SetLookAt(&platform.spawn->GetTransform());
-    auto& finish = MakeVirtualCamera(world, r, "FinishCamera", data.Integer("cameras.finish.priority", 10),
-                                     data.Number("cameras.finish.fieldOfView", 55, 5, 120));
-    finish.GetTransform().SetPosition(Vector3(stackX, 0, stackZ) + data.Vec3("cameras.finish.offset", {12, 7, -7}));
-    finish.SetLookAt(&spawnerObject.GetTransform());
-    auto& roles = root.AddComponent<::Game::Scripts::Controllers::Game::Scripts::Controllers::CameraController>();
-    roles.virtualCameras = {{CameraRole::StartCamera, &start}, {CameraRole::FollowCamera, &follow}, {CameraRole::FinishCamera, &finish}};
-    start.Owner().SetActive(false);
-    finish.Owner().SetActive(false);
-
-    auto& smash = MakeVirtualCamera(world, r, "SmashCam", 0, data.Number("cameras.smash.fieldOfView", 62, 5, 120));
-    smash.GetTransform().SetPosition(Vector3(stackX, 0, stackZ) + data.Vec3("cameras.smash.offset", {6.5f, 0.6f, -5.5f}));
-    smash.SetLookAt(&dummy.skeleton->Hips());
-    auto& smash2 = MakeVirtualCamera(world, r, "SmashCam2", 0, data.Number("cameras.smash2.fieldOfView", 48, 5, 120));
-    smash2.GetTransform().SetPosition(Vector3(stackX, 0, stackZ) + data.Vec3("cameras.smash2.offset", {-15, 13, -9}));
-    smash2.SetLookAt(&dummy2.skeleton->Hips());
-    drill.smashCam = Engine::Handle<Engine::VirtualCamera>(&smash);
-    drill.smashCam2 = Engine::Handle<Engine::VirtualCamera>(&smash2);
-
-    // The damage close-up: a camera rendering into the popup's picture, hidden until a hit.
-    auto& effects = world.CreateObject("DamageEffect", &r);
-    auto& closeUp = effects.AddComponent<Game::Scripts::Controllers::DamageEffectController>();
-    closeUp.followOffset = data.Vec3("closeUp.followOffset", {0.45f, 0.18f, -0.25f});
-    auto& closeUpObject = world.CreateObject("CloseUpCamera", &effects.GetTransform());
-    auto& closeUpCamera = closeUpObject.AddComponent<Engine::Camera>();
-    closeUpCamera.fieldOfView = data.Number("closeUp.fieldOfView", 40, 5, 120);
-    closeUpCamera.nearClip = 0.05f;
-    closeUpCamera.depth = 1;
-    closeUpCamera.clearColor = sky.skyTop;
-    auto texture = std::make_shared<Engine::RenderTexture>();
-    texture->name = "DamageCloseUp";
-    const Engine::Vector2 textureSize = Vec2(data, "closeUp.textureSize", {512, 512});
-    texture->width = static_cast<int>(textureSize.x);
-    texture->height = static_cast<int>(textureSize.y);
-    closeUpCamera.targetTexture = texture;
-    closeUpObject.SetActive(false);
-    closeUp.damageCamera = Engine::Handle<Engine::Camera>(&closeUpCamera);
-
-    MakeConfetti(world, r, {stackX, stackBase, stackZ});
+    LevelParts parts;
+    parts.drill = &root.AddComponent<B::DrillLevelBehaviour>();
+    BuildSurroundings(world, r, level, parts);
+    BuildGround(world, r, data, level, parts);
+    BuildTowerAndPlayer(world, r, level, parts);
+    BuildStack(world, r, data, parts);
+    BuildReplay(world, r, data, id, parts);
+    BuildCameras(world, root, data, parts);
+    BuildCloseUp(world, r, data, parts);
+    MakeConfetti(world, r, parts.stack.Base());
   });
   return *rootObject;
 }

@@ -4,8 +4,8 @@
 #include "content/ui/hud/HudScreens.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/World.h"
-#include "game/ui/BipedDamageIndicatorController.h"
-#include "game/ui/HudSeams.h"
+#include "game/ui/hud/BipedDamageIndicatorController.h"
+#include "game/ui/hud/HudSeams.h"
 
 namespace Content {
 

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -14,10 +13,6 @@ namespace {
 std::map<std::string, std::unique_ptr<ContentData>>& Cache() {
   static std::map<std::string, std::unique_ptr<ContentData>> cache;
   return cache;
-}
-std::set<std::string>& Warned() {
-  static std::set<std::string> warned;
-  return warned;
 }
 }  // namespace
 
@@ -75,23 +70,28 @@ const nlohmann::json* ContentData::Node(const std::string& path) const {
   return node;
 }
 
+ContentNode ContentData::At(const std::string& path) const {
+  const nlohmann::json* node = path.empty() ? &_root : Node(path);
+  ContentNode cursor(node, path, _name, &_root);
+  if (!cursor.IsObject()) cursor.Warn("", node ? "is not an object" : "is missing");
+  return cursor;
+}
+
 void ContentData::Warn(const std::string& path, const char* what) const {
-  const std::string key = _name + ":" + path;
-  if (!Warned().insert(key).second) return;
-  Log::Warning("Content: " + _name + " '" + path + "' " + what + "; using the default");
+  ContentNode(nullptr, path, _name).Warn("", what);
+}
+
+ContentNode ContentData::ParentOf(const std::string& path, std::string& key) const {
+  const std::size_t dot = path.rfind('.');
+  key = dot == std::string::npos ? path : path.substr(dot + 1);
+  if (dot == std::string::npos) return ContentNode(&_root, "", _name, &_root);
+  const std::string parent = path.substr(0, dot);
+  return ContentNode(Node(parent), parent, _name, &_root);
 }
 
 float ContentData::Number(const std::string& path, float fallback) const {
-  const auto* n = Node(path);
-  if (!n) {
-    Warn(path, "is missing");
-    return fallback;
-  }
-  if (!n->is_number()) {
-    Warn(path, "is not a number");
-    return fallback;
-  }
-  return n->get<float>();
+  std::string key;
+  return ParentOf(path, key).Number(key, fallback);
 }
 
 float ContentData::Number(const std::string& path, float fallback, float min, float max) const {
@@ -108,21 +108,13 @@ int ContentData::Integer(const std::string& path, int fallback) const {
 }
 
 bool ContentData::Flag(const std::string& path, bool fallback) const {
-  const auto* n = Node(path);
-  if (!n || !n->is_boolean()) {
-    Warn(path, n ? "is not true or false" : "is missing");
-    return fallback;
-  }
-  return n->get<bool>();
+  std::string key;
+  return ParentOf(path, key).Flag(key, fallback);
 }
 
 std::string ContentData::Text(const std::string& path, const std::string& fallback) const {
-  const auto* n = Node(path);
-  if (!n || !n->is_string()) {
-    Warn(path, n ? "is not text" : "is missing");
-    return fallback;
-  }
-  return n->get<std::string>();
+  std::string key;
+  return ParentOf(path, key).Text(key, fallback);
 }
 
 Color ContentData::Colour(const std::string& path, Color fallback) const {
@@ -140,11 +132,8 @@ Color ContentData::Colour(const std::string& path, Color fallback) const {
 }
 
 Vector3 ContentData::Vec3(const std::string& path, Vector3 fallback) const {
-  const auto* n = Node(path);
-  if (n && n->is_array() && n->size() == 3 && (*n)[0].is_number() && (*n)[1].is_number() && (*n)[2].is_number())
-    return Vector3((*n)[0].get<float>(), (*n)[1].get<float>(), (*n)[2].get<float>());
-  Warn(path, n ? "is not a vector of three numbers" : "is missing");
-  return fallback;
+  std::string key;
+  return ParentOf(path, key).Vec3(key, fallback);
 }
 
 std::vector<float> ContentData::Numbers(const std::string& path) const {

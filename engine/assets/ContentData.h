@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ContentNode.h"
 #include "engine/core/Math.h"
 
 namespace Engine {
@@ -34,11 +35,15 @@ class ContentData {
   Vector3 Vec3(const std::string& path, Vector3 fallback) const;
   std::vector<float> Numbers(const std::string& path) const;
   const nlohmann::json* Node(const std::string& path) const;
+  // A cursor on the object at a dotted path ("" for the whole file); warns when it is no object.
+  ContentNode At(const std::string& path) const;
   const nlohmann::json& Root() const { return _root; }
   const std::string& Name() const { return _name; }
 
  private:
   void Warn(const std::string& path, const char* what) const;
+  // The cursor on the object holding the last key of `path`, and that key.
+  ContentNode ParentOf(const std::string& path, std::string& key) const;
   std::string _name;
   nlohmann::json _root = nlohmann::json::object();
 };

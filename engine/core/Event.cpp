@@ -1,3 +1,5 @@
+// Subscription ids are process-wide and never reused, so an id kept past its event's reset can
+// never unsubscribe someone else's handler.
 #include "engine/core/Event.h"
 
 namespace Engine::Detail {

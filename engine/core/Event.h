@@ -140,13 +140,44 @@ class LatchedEvent {
   StaticState::Registration _registration = 0;
 };
 
-// Unsubscribes on destruction; for components that prefer RAII to Register/UnregisterEvents.
+// Unsubscribes on destruction, so a component's subscriptions end with it whatever path it leaves
+// by. A component keeps its explicit unsubscribe points (UnregisterEvents, OnDestroy ...) and calls
+// Reset there; the destructor is the backstop.
+//
+//   _grounded = ScopedSubscription::To(PlayerCharacterBehaviour::Grounded, [this] { ... });
+//   _click = ScopedSubscription::On(buttonHandle, &Button::OnClick, [this] { ... });
+//
+// To is for events that outlive the subscriber (class-level events). On reaches the event through
+// its owner's handle, for an owner that may be destroyed first: the event went with its owner, so
+// there is then nothing left to unsubscribe from.
 class ScopedSubscription {
  public:
   ScopedSubscription() = default;
   template <class E>
   ScopedSubscription(E& event, SubscriptionId id)
       : _unsubscribe([&event, id] { event.Unsubscribe(id); }) {}
+
+  template <class E, class F>
+  [[nodiscard]] static ScopedSubscription To(E& event, F&& callback) {
+    return ScopedSubscription(event, event.Subscribe(std::forward<F>(callback)));
+  }
+
+  // Owner is a handle (anything whose Get() returns the owner or nullptr); an owner that is
+  // already gone gives an empty subscription.
+  template <class Owner, class Member, class F>
+  [[nodiscard]] static ScopedSubscription On(Owner owner, Member event, F&& callback) {
+    auto* object = owner.Get();
+    if (!object) return {};
+    const SubscriptionId id = (object->*event).Subscribe(std::forward<F>(callback));
+    ScopedSubscription scoped;
+    scoped._unsubscribe = [owner, event, id] {
+      if (auto* alive = owner.Get()) (alive->*event).Unsubscribe(id);
+    };
+    return scoped;
+  }
+
+  ScopedSubscription(const ScopedSubscription&) = delete;
+  ScopedSubscription& operator=(const ScopedSubscription&) = delete;
   ScopedSubscription(ScopedSubscription&& other) noexcept : _unsubscribe(std::move(other._unsubscribe)) {
     other._unsubscribe = nullptr;
   }
@@ -161,6 +192,8 @@ class ScopedSubscription {
     if (_unsubscribe) _unsubscribe();
     _unsubscribe = nullptr;
   }
+  // True from subscribing until Reset (or the move that took it over).
+  bool Active() const { return static_cast<bool>(_unsubscribe); }
 
  private:
   std::function<void()> _unsubscribe;

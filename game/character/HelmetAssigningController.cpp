@@ -14,22 +14,20 @@ void HelmetAssigningController::Initialize() {
   RemoveHelmet();
   PutHelmetOn();
   // Initialised twice without a Dispose: still one subscription.
-  UpgradeController::HelmetUpgraded.Unsubscribe(_upgradeSubscription);
+  _upgradeSubscription.Reset();
   Engine::Handle<HelmetAssigningController> self(this);
-  _upgradeSubscription = UpgradeController::HelmetUpgraded.Subscribe([self] {
+  _upgradeSubscription = Engine::ScopedSubscription::To(UpgradeController::HelmetUpgraded, [self] {
     if (HelmetAssigningController* live = self.Get()) live->OnHelmetUpgraded();
   });
 }
 
 void HelmetAssigningController::Dispose() {
   RemoveHelmet();
-  UpgradeController::HelmetUpgraded.Unsubscribe(_upgradeSubscription);
-  _upgradeSubscription = Engine::NO_SUBSCRIPTION;
+  _upgradeSubscription.Reset();
 }
 
 void HelmetAssigningController::OnDestroy() {
-  UpgradeController::HelmetUpgraded.Unsubscribe(_upgradeSubscription);
-  _upgradeSubscription = Engine::NO_SUBSCRIPTION;
+  _upgradeSubscription.Reset();
 }
 
 void HelmetAssigningController::OnHelmetUpgraded() {

@@ -37,7 +37,7 @@ class HelmetAssigningController : public Engine::Component {
   void PutHelmetOn();
 
   Engine::Handle<Engine::SceneObject> _instantiatedHelmet;
-  Engine::SubscriptionId _upgradeSubscription = Engine::NO_SUBSCRIPTION;
+  Engine::ScopedSubscription _upgradeSubscription;
 };
 
 }  // namespace Game::Scripts::Behaviours

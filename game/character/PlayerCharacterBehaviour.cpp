@@ -11,35 +11,17 @@
 #include "game/character/PlayerInputBehaviour.h"
 #include "game/economy/UpgradeController.h"
 #include "game/tutorials/TutorialController.h"
-#include "game/ui/UiController.h"
+#include "game/ui/hud/UiController.h"
 #include "game/world/BreakableObstacleBehaviour.h"
 #include "game/world/DamageEffectController.h"
 #include "game/world/FlightFit.h"
+#include "game/world/Tags.h"
 
 namespace Game::Scripts::Behaviours {
 
 using Enums::HumanBodyPart;
 
 namespace {
-
-constexpr const char* GROUND_TAG = "Ground";
-
-const char* PartName(HumanBodyPart part) {
-  switch (part) {
-    case HumanBodyPart::Invalid: return "Invalid";
-    case HumanBodyPart::Torso: return "Torso";
-    case HumanBodyPart::LeftArm: return "LeftArm";
-    case HumanBodyPart::LeftLeg: return "LeftLeg";
-    case HumanBodyPart::RightArm: return "RightArm";
-    case HumanBodyPart::RightLeg: return "RightLeg";
-    case HumanBodyPart::Neck: return "Neck";
-    case HumanBodyPart::LeftForeArm: return "LeftForeArm";
-    case HumanBodyPart::RightForeArm: return "RightForeArm";
-    case HumanBodyPart::LeftForeLeg: return "LeftForeLeg";
-    case HumanBodyPart::RightForeLeg: return "RightForeLeg";
-  }
-  return "Invalid";
-}
 
 // Moves `current` along the straight line to `target` by at most `maxDelta`, stopping there.
 Engine::Vector3 MoveTowards(const Engine::Vector3& current, const Engine::Vector3& target, float maxDelta) {
@@ -59,37 +41,37 @@ Game::Scripts::Controllers::UiController* Hud() { return Game::Scripts::Controll
 }
 
 void PlayerCharacterBehaviour::Initialize() {
-  // 1. The jump animation's take-off launches the character.
-  if (PlayerAnimatorBehaviour* animator = _jumpSource.Get()) animator->JumpTriggered.Unsubscribe(_jumpSubscription);
-  _jumpSource = playerAnimator;
-  if (PlayerAnimatorBehaviour* animator = playerAnimator.Get()) {
+  // The jump animation's take-off launches the character.
+  _jumpSubscription.Reset();
+  {
     Engine::Handle<PlayerCharacterBehaviour> self(this);
-    _jumpSubscription = animator->JumpTriggered.Subscribe([self] {
-      if (PlayerCharacterBehaviour* live = self.Get()) live->Jump();
-    });
+    _jumpSubscription =
+        Engine::ScopedSubscription::On(playerAnimator, &PlayerAnimatorBehaviour::JumpTriggered, [self] {
+          if (PlayerCharacterBehaviour* live = self.Get()) live->Jump();
+        });
   }
-  // 2. The spin turns about this point.
+  // The spin turns about this point.
   if (Engine::RigidBody* body = playerRb.Get(); body && rotationPoint)
     body->SetCenterOfMass(rotationPoint->GetTransform().LocalPosition());
-  // 3-5. Standing: every bone animated, rolls not counted, the body held.
+  // Standing: every bone animated, rolls not counted, the body held.
   if (BipedalRagdollBehaviour* switcher = ragdoll.Get()) switcher->Toggle(false);
   if (PlayerAnimatorBehaviour* animator = playerAnimator.Get()) animator->ToggleAnimator(true);
   if (RotationAccumulatorBehaviour* rolls = rotationAccumulator.Get()) rolls->SetEnabled(false);
   if (Engine::RigidBody* body = playerRb.Get()) body->SetKinematic(true);
-  // 6-7.
+  // The helmet as bought; no jump yet.
   if (HelmetAssigningController* helmets = helmetAssigner.Get()) helmets->Initialize();
   _didPlayerJump = false;
-  // 8. The limbs are shown, in this order.
+  // The limbs are shown, in this order.
   if (ToggleSkinnedMeshesByPartBehaviour* meshes = toggleParts.Get()) {
     meshes->Toggle(HumanBodyPart::LeftArm, true);
     meshes->Toggle(HumanBodyPart::LeftLeg, true);
     meshes->Toggle(HumanBodyPart::RightArm, true);
     meshes->Toggle(HumanBodyPart::RightLeg, true);
   }
-  // 9-10.
-  PlayerInputBehaviour::InputStateChanged.Unsubscribe(_inputSubscription);
+  // The first press from now on starts the jump.
+  _inputSubscription.Reset();
   Engine::Handle<PlayerCharacterBehaviour> self(this);
-  _inputSubscription = PlayerInputBehaviour::InputStateChanged.Subscribe([self](bool state) {
+  _inputSubscription = Engine::ScopedSubscription::To(PlayerInputBehaviour::InputStateChanged, [self](bool state) {
     if (PlayerCharacterBehaviour* live = self.Get()) live->OnInputStateChanged(state);
   });
   _spinMultiplier = 0;
@@ -113,10 +95,10 @@ void PlayerCharacterBehaviour::OnInputStateChanged(bool state) {
 
 void PlayerCharacterBehaviour::Jump() {
   // Once per launch: a second take-off event must not double the contact handling.
-  BoneHitDetectorBehaviour::BoneHit.Unsubscribe(_boneHitSubscription);
+  _boneHitSubscription.Reset();
   Engine::Handle<PlayerCharacterBehaviour> self(this);
-  _boneHitSubscription =
-      BoneHitDetectorBehaviour::BoneHit.Subscribe([self](Engine::Transform& bone, const Engine::ContactInfo& collision) {
+  _boneHitSubscription = Engine::ScopedSubscription::To(
+      BoneHitDetectorBehaviour::BoneHit, [self](Engine::Transform& bone, const Engine::ContactInfo& collision) {
         if (PlayerCharacterBehaviour* live = self.Get()) live->OnBoneHit(bone, collision);
       });
   if (PlayerAnimatorBehaviour* animator = playerAnimator.Get()) animator->ToggleRootMotion(false);
@@ -192,7 +174,7 @@ void PlayerCharacterBehaviour::OnBoneHit(Engine::Transform& bone, const Engine::
   if (Engine::SceneObject* other = collision.otherObject.Get())
     if (auto* obstacle = other->GetComponent<Ketterfall::BreakableObstacleBehaviour>())
       if (Engine::SceneObject* ground = groundPoint.Get()) obstacle->Break(ground->GetTransform());
-  Engine::Log::Info(PartName(part), &Owner());
+  Engine::Log::Info(Enums::BodyPartName(part), &Owner());
   GoLimp();
   if (auto* hud = Hud())
     if (auto* indicator = hud->BipedDamageIndicator()) indicator->SetDamaged(part);
@@ -213,13 +195,9 @@ void PlayerCharacterBehaviour::TurnOff() {
 }
 
 void PlayerCharacterBehaviour::UnsubscribeAll() {
-  PlayerInputBehaviour::InputStateChanged.Unsubscribe(_inputSubscription);
-  _inputSubscription = Engine::NO_SUBSCRIPTION;
-  BoneHitDetectorBehaviour::BoneHit.Unsubscribe(_boneHitSubscription);
-  _boneHitSubscription = Engine::NO_SUBSCRIPTION;
-  if (PlayerAnimatorBehaviour* animator = _jumpSource.Get()) animator->JumpTriggered.Unsubscribe(_jumpSubscription);
-  _jumpSubscription = Engine::NO_SUBSCRIPTION;
-  _jumpSource.Reset();
+  _inputSubscription.Reset();
+  _boneHitSubscription.Reset();
+  _jumpSubscription.Reset();
 }
 
 void PlayerCharacterBehaviour::Dispose() {

@@ -96,10 +96,9 @@ class PlayerCharacterBehaviour : public Singleton<PlayerCharacterBehaviour>,
   Engine::Quaternion _currentValue{1, 0, 0, 0};
   float _spinMultiplier = 0;
 
-  Engine::SubscriptionId _inputSubscription = Engine::NO_SUBSCRIPTION;
-  Engine::SubscriptionId _boneHitSubscription = Engine::NO_SUBSCRIPTION;
-  Engine::SubscriptionId _jumpSubscription = Engine::NO_SUBSCRIPTION;
-  Engine::Handle<PlayerAnimatorBehaviour> _jumpSource;
+  Engine::ScopedSubscription _inputSubscription;
+  Engine::ScopedSubscription _boneHitSubscription;
+  Engine::ScopedSubscription _jumpSubscription;
 };
 
 }  // namespace Game::Scripts::Behaviours

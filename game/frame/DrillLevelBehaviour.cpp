@@ -11,8 +11,8 @@
 #include "game/economy/UpgradeController.h"
 #include "game/frame/StoredValue.h"
 #include "game/tutorials/TutorialController.h"
-#include "game/ui/UiController.h"
-#include "game/ui/Vibrator.h"
+#include "game/ui/hud/UiController.h"
+#include "game/ui/feedback/Vibrator.h"
 #include "game/world/DamageEffectController.h"
 #include "game/world/FlightFit.h"
 #include "modules/ui/UISystem.h"
@@ -56,16 +56,16 @@ void DrillLevelBehaviour::Initialize(std::function<void()> onInitialized) {
 
   UnsubscribeStatics();
   Engine::Handle<DrillLevelBehaviour> self(this);
-  _groundedSubscription = PlayerCharacterBehaviour::Grounded.Subscribe([self] {
+  _groundedSubscription = Engine::ScopedSubscription::To(PlayerCharacterBehaviour::Grounded, [self] {
     if (auto* level = self.Get()) level->OnGrounded();
   });
-  _rollSubscription = RotationAccumulatorBehaviour::CompletedRoll.Subscribe([self](RotationAccumulatorBehaviour& rolls) {
+  _rollSubscription = Engine::ScopedSubscription::To(RotationAccumulatorBehaviour::CompletedRoll, [self](RotationAccumulatorBehaviour& rolls) {
     if (auto* level = self.Get()) level->OnCompletedRoll(rolls);
   });
-  _replaySubscription = DummyPlayerCharacter::ReplayFinished.Subscribe([self] {
+  _replaySubscription = Engine::ScopedSubscription::To(DummyPlayerCharacter::ReplayFinished, [self] {
     if (auto* level = self.Get()) level->OnReplayFinished();
   });
-  _earningSubscription = UpgradeController::EarningUpgraded.Subscribe([self] {
+  _earningSubscription = Engine::ScopedSubscription::To(UpgradeController::EarningUpgraded, [self] {
     if (auto* level = self.Get()) level->OnEarningUpgraded();
   });
   for (const auto& obstacle : _obstacles) SubscribeObstacle(*obstacle);
@@ -136,23 +136,22 @@ void DrillLevelBehaviour::OnPhysicsStep() {
 void DrillLevelBehaviour::SubscribeObstacle(Ketterfall::ObstacleBehaviour& obstacle) {
   Engine::Handle<DrillLevelBehaviour> self(this);
   const std::size_t index = _obstacleSubscriptions.size();
-  _obstacleSubscriptions.push_back(obstacle.Broken.Subscribe([self, index] {
-    if (auto* level = self.Get()) level->OnObstacleBroken(index);
-  }));
+  _obstacleSubscriptions.push_back(Engine::ScopedSubscription::On(
+      Engine::Handle<Ketterfall::ObstacleBehaviour>(&obstacle), &Ketterfall::ObstacleBehaviour::Broken, [self, index] {
+        if (auto* level = self.Get()) level->OnObstacleBroken(index);
+      }));
 }
 
 void DrillLevelBehaviour::UnsubscribeObstacles() {
-  for (std::size_t i = 0; i < _obstacles.size() && i < _obstacleSubscriptions.size(); ++i)
-    if (auto* obstacle = _obstacles[i].Get()) obstacle->Broken.Unsubscribe(_obstacleSubscriptions[i]);
-  std::fill(_obstacleSubscriptions.begin(), _obstacleSubscriptions.end(), Engine::NO_SUBSCRIPTION);
+  // Kept in place: the indices the live handlers carry stay what they were.
+  for (Engine::ScopedSubscription& subscription : _obstacleSubscriptions) subscription.Reset();
 }
 
 void DrillLevelBehaviour::UnsubscribeStatics() {
-  PlayerCharacterBehaviour::Grounded.Unsubscribe(_groundedSubscription);
-  RotationAccumulatorBehaviour::CompletedRoll.Unsubscribe(_rollSubscription);
-  DummyPlayerCharacter::ReplayFinished.Unsubscribe(_replaySubscription);
-  UpgradeController::EarningUpgraded.Unsubscribe(_earningSubscription);
-  _groundedSubscription = _rollSubscription = _replaySubscription = _earningSubscription = Engine::NO_SUBSCRIPTION;
+  _groundedSubscription.Reset();
+  _rollSubscription.Reset();
+  _replaySubscription.Reset();
+  _earningSubscription.Reset();
 }
 
 void DrillLevelBehaviour::AddReward() {
@@ -181,8 +180,7 @@ void DrillLevelBehaviour::OnObstacleBroken(std::size_t index) {
 
 void DrillLevelBehaviour::OnGrounded() {
   // Only the first landing counts: breaks after it earn nothing.
-  PlayerCharacterBehaviour::Grounded.Unsubscribe(_groundedSubscription);
-  _groundedSubscription = Engine::NO_SUBSCRIPTION;
+  _groundedSubscription.Reset();
   UnsubscribeObstacles();
   _landed = true;
   PassScore(_moneyGainedOnLevel);

@@ -15,7 +15,7 @@
 #include "game/character/PlayerCharacterBehaviour.h"
 #include "game/character/RotationAccumulatorBehaviour.h"
 #include "game/frame/LevelBehaviour.h"
-#include "game/ui/HudSeams.h"
+#include "game/ui/hud/HudSeams.h"
 #include "game/world/DummyPlayerCharacter.h"
 #include "game/world/ObstacleBehaviour.h"
 #include "game/world/ObstacleSpawner.h"
@@ -111,13 +111,13 @@ class DrillLevelBehaviour : public LevelBehaviour {
   int _paidBreaks = 0;
   Engine::Handle<::UI::Controllers::SmashCamController> _smashCamController;
   std::vector<Engine::Handle<Ketterfall::ObstacleBehaviour>> _obstacles;
-  std::vector<Engine::SubscriptionId> _obstacleSubscriptions;  // same order as _obstacles
+  std::vector<Engine::ScopedSubscription> _obstacleSubscriptions;  // same order as _obstacles
   std::vector<bool> _brokenBeforeLanding;                       // same order as _obstacles
 
-  Engine::SubscriptionId _groundedSubscription = Engine::NO_SUBSCRIPTION;
-  Engine::SubscriptionId _rollSubscription = Engine::NO_SUBSCRIPTION;
-  Engine::SubscriptionId _replaySubscription = Engine::NO_SUBSCRIPTION;
-  Engine::SubscriptionId _earningSubscription = Engine::NO_SUBSCRIPTION;
+  Engine::ScopedSubscription _groundedSubscription;
+  Engine::ScopedSubscription _rollSubscription;
+  Engine::ScopedSubscription _replaySubscription;
+  Engine::ScopedSubscription _earningSubscription;
 };
 
 }  // namespace Game::Scripts::Behaviours

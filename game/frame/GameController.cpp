@@ -9,9 +9,9 @@
 #include "game/frame/SaveEvent.h"
 #include "game/frame/SceneController.h"
 #include "game/frame/StoredValue.h"
-#include "game/ui/CrossfadeController.h"
-#include "game/ui/UiController.h"
-#include "game/ui/Vibrator.h"
+#include "game/ui/panels/CrossfadeController.h"
+#include "game/ui/hud/UiController.h"
+#include "game/ui/feedback/Vibrator.h"
 #include "modules/inventory/InventoryModule.h"
 #include "modules/inventory/InventoryPrefsJsonProvider.h"
 #include "modules/inventory/ItemDatabaseModule.h"
@@ -84,13 +84,12 @@ void GameController::LoadGame() {
     SceneController::Instance()->StartGame();
     if (auto* crossfade = UI::Controllers::CrossfadeController::Instance()) crossfade->FadeOut();
   });
-  SceneController::GameEnded.Unsubscribe(_gameEndedSubscription);
-  _gameEndedSubscription = SceneController::GameEnded.Subscribe([this](bool success) { OnGameEnded(success); });
+  _gameEndedSubscription.Reset();
+  _gameEndedSubscription = Engine::ScopedSubscription::To(SceneController::GameEnded, [this](bool success) { OnGameEnded(success); });
 }
 
 void GameController::OnGameEnded(bool success) {
-  SceneController::GameEnded.Unsubscribe(_gameEndedSubscription);
-  _gameEndedSubscription = Engine::NO_SUBSCRIPTION;
+  _gameEndedSubscription.Reset();
   if (success) SetCompletedLevelCount(Helpers::SaturatingAdd(CompletedLevelCount(), 1));
   // Saved at once, so a crash or a killed process loses at most the level in progress.
   Save();
@@ -120,8 +119,7 @@ void GameController::OnPause(bool paused) {
 }
 
 void GameController::OnDestroy() {
-  SceneController::GameEnded.Unsubscribe(_gameEndedSubscription);
-  _gameEndedSubscription = Engine::NO_SUBSCRIPTION;
+  _gameEndedSubscription.Reset();
 }
 
 }  // namespace Game::Scripts::Controllers

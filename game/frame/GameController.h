@@ -49,7 +49,7 @@ class GameController final : public Singleton<GameController> {
   void Save();
 
   bool _isInitialized = false;
-  Engine::SubscriptionId _gameEndedSubscription = Engine::NO_SUBSCRIPTION;
+  Engine::ScopedSubscription _gameEndedSubscription;
 };
 
 }  // namespace Game::Scripts::Controllers

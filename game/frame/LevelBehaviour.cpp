@@ -5,7 +5,7 @@
 #include "game/frame/GameController.h"
 #include "game/frame/SceneController.h"
 #include "game/tutorials/TutorialController.h"
-#include "game/ui/UiController.h"
+#include "game/ui/hud/UiController.h"
 #include "game/world/ConfettiBehaviour.h"
 #include "services/analytics/OV_AnalyticsUtility.h"
 

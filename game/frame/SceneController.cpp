@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/frame/GameController.h"
-#include "game/ui/GameOverPanelController.h"
+#include "game/ui/panels/GameOverPanelController.h"
 #include "modules/ui/UISystem.h"
 #include "services/analytics/OV_AnalyticsUtility.h"
 
@@ -49,16 +49,15 @@ void SceneController::Initialize(std::function<void()> callback) {
 
 void SceneController::StartGame() {
   UnsubscribeLevel();
-  _completedSubscription = Behaviours::LevelBehaviour::Completed.Subscribe([this](bool success) { OnLevelCompleted(success); });
-  _scoreSubscription = Behaviours::LevelBehaviour::ScoreObtained.Subscribe([this](int score) { _performanceValue = score; });
+  _completedSubscription = Engine::ScopedSubscription::To(Behaviours::LevelBehaviour::Completed, [this](bool success) { OnLevelCompleted(success); });
+  _scoreSubscription = Engine::ScopedSubscription::To(Behaviours::LevelBehaviour::ScoreObtained, [this](int score) { _performanceValue = score; });
   if (auto* level = CurrentLevel()) level->GameStart();
   GameStarted.Raise();
 }
 
 void SceneController::UnsubscribeLevel() {
-  Behaviours::LevelBehaviour::Completed.Unsubscribe(_completedSubscription);
-  Behaviours::LevelBehaviour::ScoreObtained.Unsubscribe(_scoreSubscription);
-  _completedSubscription = _scoreSubscription = Engine::NO_SUBSCRIPTION;
+  _completedSubscription.Reset();
+  _scoreSubscription.Reset();
 }
 
 void SceneController::OnLevelCompleted(bool isSuccess) {

@@ -56,8 +56,8 @@ class SceneController : public Singleton<SceneController> {
   bool _hasEntry = false;
   std::function<void()> _onInitialized;
   int _performanceValue = 0;
-  Engine::SubscriptionId _completedSubscription = Engine::NO_SUBSCRIPTION;
-  Engine::SubscriptionId _scoreSubscription = Engine::NO_SUBSCRIPTION;
+  Engine::ScopedSubscription _completedSubscription;
+  Engine::ScopedSubscription _scoreSubscription;
 };
 
 }  // namespace Game::Scripts::Controllers

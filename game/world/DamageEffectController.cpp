@@ -3,8 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
-#include "game/ui/UiController.h"
-#include "game/ui/Vibrator.h"
+#include "game/ui/hud/UiController.h"
+#include "game/ui/feedback/Vibrator.h"
 
 namespace Game::Scripts::Controllers {
 
@@ -28,7 +28,8 @@ void DamageEffectController::Arm() {
   // Armed again without a dispose in between: one subscription still.
   Unsubscribe();
   Engine::Handle<DamageEffectController> self(this);
-  _finishedSubscription = ::Behaviours::BreakableBoneBehaviour::FinishedAnimating.Subscribe(
+  _finishedSubscription = Engine::ScopedSubscription::To(
+      ::Behaviours::BreakableBoneBehaviour::FinishedAnimating,
       [self](::Behaviours::BreakableBoneBehaviour& breakable) {
         if (auto* controller = self.Get()) controller->OnFinishedAnimating(breakable);
       });
@@ -88,8 +89,7 @@ void DamageEffectController::Disarm() {
 }
 
 void DamageEffectController::Unsubscribe() {
-  ::Behaviours::BreakableBoneBehaviour::FinishedAnimating.Unsubscribe(_finishedSubscription);
-  _finishedSubscription = Engine::NO_SUBSCRIPTION;
+  _finishedSubscription.Reset();
 }
 
 void DamageEffectController::OnDestroy() {

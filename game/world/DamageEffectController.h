@@ -48,7 +48,7 @@ class DamageEffectController final : public Singleton<DamageEffectController> {
   Engine::Handle<Engine::SceneObject> _bone;
   Engine::Handle<::Behaviours::BreakableBoneBehaviour> _breakableBone;
   Engine::TweenHandle _internalTween;
-  Engine::SubscriptionId _finishedSubscription = Engine::NO_SUBSCRIPTION;
+  Engine::ScopedSubscription _finishedSubscription;
 };
 
 }  // namespace Game::Scripts::Controllers

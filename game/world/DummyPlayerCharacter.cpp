@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "game/character/BoneHitDetectorBehaviour.h"
 #include "game/world/BreakableObstacleBehaviour.h"
+#include "game/world/Tags.h"
 
 namespace Game::Scripts::Behaviours {
 
@@ -30,7 +31,7 @@ void DummyPlayerCharacter::Launch() {
   _stepsPastPath = 0;
   if (!_registered) {
     Engine::Handle<DummyPlayerCharacter> self(this);
-    _boneHit = BoneHitDetectorBehaviour::BoneHit.Subscribe([self](Engine::Transform& bone, const Engine::ContactInfo& hit) {
+    _boneHit = Engine::ScopedSubscription::To(BoneHitDetectorBehaviour::BoneHit, [self](Engine::Transform& bone, const Engine::ContactInfo& hit) {
       if (auto* dummy = self.Get()) dummy->OnBoneHit(bone, hit);
     });
     _registered = true;
@@ -77,7 +78,7 @@ void DummyPlayerCharacter::OnPhysicsStep() {
 void DummyPlayerCharacter::OnBoneHit(Engine::Transform& bone, const Engine::ContactInfo& collision) {
   BipedalRagdollBehaviour* rig = ragdoll.Get();
   if (!rig || rig->BoneToBodyPart(&bone.Owner()) == HumanBodyPart::Invalid) return;
-  if (collision.otherTag == "Ground") {
+  if (collision.otherTag == GROUND_TAG) {
     if (_grounded) return;
     Land();
     return;
@@ -110,8 +111,7 @@ void DummyPlayerCharacter::Dispose() {
 }
 
 void DummyPlayerCharacter::Unsubscribe() {
-  BoneHitDetectorBehaviour::BoneHit.Unsubscribe(_boneHit);
-  _boneHit = Engine::NO_SUBSCRIPTION;
+  _boneHit.Reset();
 }
 
 void DummyPlayerCharacter::OnDestroy() { Unsubscribe(); }

@@ -72,7 +72,7 @@ class DummyPlayerCharacter : public Engine::Component {
   int _vector3Index = 0;
   std::vector<Engine::Vector3> _positionList;
   std::vector<Engine::Quaternion> _rotationList;
-  Engine::SubscriptionId _boneHit = Engine::NO_SUBSCRIPTION;
+  Engine::ScopedSubscription _boneHit;
 };
 
 }  // namespace Game::Scripts::Behaviours

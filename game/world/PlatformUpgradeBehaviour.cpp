@@ -40,15 +40,14 @@ void PlatformUpgradeBehaviour::Apply() {
 
 void PlatformUpgradeBehaviour::OnEnable() {
   Engine::Handle<PlatformUpgradeBehaviour> self(this);
-  _heightUpgraded = Controllers::UpgradeController::HeightUpgraded.Subscribe([self] {
+  _heightUpgraded = Engine::ScopedSubscription::To(Controllers::UpgradeController::HeightUpgraded, [self] {
     if (auto* platform = self.Get()) platform->Apply();
   });
   Apply();
 }
 
 void PlatformUpgradeBehaviour::OnDisable() {
-  Controllers::UpgradeController::HeightUpgraded.Unsubscribe(_heightUpgraded);
-  _heightUpgraded = Engine::NO_SUBSCRIPTION;
+  _heightUpgraded.Reset();
 }
 
 }  // namespace Game::Scripts::Behaviours

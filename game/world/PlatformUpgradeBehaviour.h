@@ -36,7 +36,7 @@ class PlatformUpgradeBehaviour : public Engine::Component {
   void OnDisable() override;
 
  private:
-  Engine::SubscriptionId _heightUpgraded = Engine::NO_SUBSCRIPTION;
+  Engine::ScopedSubscription _heightUpgraded;
 };
 
 }  // namespace Game::Scripts::Behaviours

@@ -31,19 +31,19 @@ Inventory::Inventory() : Inventory(InventoryModule::AccountInventory) {}
 
 Inventory::Inventory(std::string id) : _id(std::move(id)) {
   if (!IsBlank(_id) && !InventoryModule::IsInventoryValid(_id)) InventoryModule::CreateInventory(_id);
-  _addedSubscription = InventoryModule::Added.Subscribe(
+  _addedSubscription = Engine::ScopedSubscription::To(InventoryModule::Added,
       [this](const std::string& inventory, const ItemDefinitionPtr& item, int owned, int change) {
         OnItemAdded(inventory, item, owned, change);
       });
-  _removedSubscription = InventoryModule::Removed.Subscribe(
+  _removedSubscription = Engine::ScopedSubscription::To(InventoryModule::Removed,
       [this](const std::string& inventory, const ItemDefinitionPtr& item, int owned, int change) {
         OnItemRemoved(inventory, item, owned, change);
       });
 }
 
 Inventory::~Inventory() {
-  InventoryModule::Added.Unsubscribe(_addedSubscription);
-  InventoryModule::Removed.Unsubscribe(_removedSubscription);
+  _addedSubscription.Reset();
+  _removedSubscription.Reset();
 }
 
 void Inventory::Add(const ItemDefinitionPtr& item, int quantity) {

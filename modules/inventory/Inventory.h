@@ -47,8 +47,8 @@ class Inventory {
   void OnItemRemoved(const std::string& inventory, const ItemDefinitionPtr& item, int owned, int change);
 
   std::string _id;
-  Engine::SubscriptionId _addedSubscription = Engine::NO_SUBSCRIPTION;
-  Engine::SubscriptionId _removedSubscription = Engine::NO_SUBSCRIPTION;
+  Engine::ScopedSubscription _addedSubscription;
+  Engine::ScopedSubscription _removedSubscription;
 };
 
 }  // namespace Vesk::InventoryModule

@@ -21,10 +21,11 @@
 #include "game/frame/GameController.h"
 #include "game/frame/LevelBehaviour.h"
 #include "game/frame/SceneController.h"
-#include "game/ui/CrossfadeController.h"
-#include "game/ui/UiController.h"
-#include "game/ui/UpgradeUiController.h"
+#include "game/ui/panels/CrossfadeController.h"
+#include "game/ui/hud/UiController.h"
+#include "game/ui/panels/UpgradeUiController.h"
 #include "modules/inventory/InventoryModule.h"
+#include "support/FrameLoop.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ class Autoplay : public ::testing::Test {
   }
   bool PlayLevels(int levels) {
     Engine::World& world = runtime->GetWorld();
-    for (int i = 0; i < 60 * 60 && GameController::CompletedLevelCount() < levels; ++i) world.RunFrame();
+    ::Testing::RunUntil(world, [&] { return GameController::CompletedLevelCount() >= levels; }, 60 * 60);
     return GameController::CompletedLevelCount() >= levels;
   }
   int Money() {

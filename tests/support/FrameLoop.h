@@ -1,4 +1,5 @@
-// Running a test world's frames until something holds, shared by the test fixtures.
+// Running a test world's frames, a count of them or until something holds; shared by the test
+// fixtures.
 #pragma once
 
 #include <functional>
@@ -6,6 +7,11 @@
 #include "engine/core/World.h"
 
 namespace Testing {
+
+// Runs `frames` frames.
+inline void RunFrames(Engine::World& world, int frames) {
+  for (int i = 0; i < frames; ++i) world.RunFrame();
+}
 
 // Runs frames until `condition` holds; false when it still does not after `maxFrames` frames.
 inline bool RunUntil(Engine::World& world, const std::function<bool()>& condition, int maxFrames) {

@@ -4,13 +4,13 @@
 #include "content/ui/hud/HudScreens.h"
 #include "engine/ui/CutoutMaskImage.h"
 #include "engine/ui/Mask.h"
-#include "game/ui/DamageFrameController.h"
+#include "game/ui/hud/DamageFrameController.h"
 
 namespace Content::Hud {
 
 Engine::SceneObject& BuildDamageFrame(Engine::World& world, Engine::Transform* parent) {
   using UI::Controllers::DamageFrameController;
-  const LookNode look = LookNode::At("damageFrame");
+  const Engine::ContentNode look = Look("damageFrame");
   Engine::SceneObject& root = ScreenRoot(world, parent, DamageFrameController::CLASS_NAME, look, true);
   auto& hole = Image(world, "Hole", &root.GetTransform(), look.Child("hole"));
   hole.Owner().AddComponent<Engine::UI::Mask>().showMaskGraphic = false;

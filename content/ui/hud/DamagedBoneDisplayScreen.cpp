@@ -4,14 +4,14 @@
 #include "content/ui/hud/HudLook.h"
 #include "content/ui/hud/HudScreens.h"
 #include "engine/ui/Mask.h"
-#include "game/ui/DamagedBoneDisplayController.h"
+#include "game/ui/hud/DamagedBoneDisplayController.h"
 
 namespace Content::Hud {
 
 Engine::SceneObject& BuildDamagedBoneDisplay(Engine::World& world, Engine::Transform* parent) {
   using UI::Controllers::DamagedBoneDisplayController;
   using UI::Views::DamagedBoneDisplayView;
-  const LookNode look = LookNode::At("boneDisplay");
+  const Engine::ContentNode look = Look("boneDisplay");
   Engine::SceneObject& root = ScreenRoot(world, parent, DamagedBoneDisplayController::CLASS_NAME, look, true);
   auto& content = Rect(world, "Content", &root.GetTransform(), look.Child("content"));
   Image(world, "Shadow", &content.GetTransform(), look.Child("shadow"));
@@ -29,8 +29,8 @@ Engine::SceneObject& BuildDamagedBoneDisplay(Engine::World& world, Engine::Trans
   view.controller = Engine::Handle<DamagedBoneDisplayController>(&controller);
   view.contentRoot = Engine::Handle<Engine::SceneObject>(&content.Owner());
   view.duration = look.Number("duration", view.duration);
-  view.openingEase = look.EaseAt("openingEase", view.openingEase);
-  view.closingEase = look.EaseAt("closingEase", view.closingEase);
+  view.openingEase = EaseAt(look, "openingEase", view.openingEase);
+  view.closingEase = EaseAt(look, "closingEase", view.closingEase);
   content.Owner().SetActive(false);
   return root;
 }

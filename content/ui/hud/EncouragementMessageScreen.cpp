@@ -1,14 +1,14 @@
 // The praise message: big gold words with a navy outline, rising from above the screen centre.
 #include "content/ui/hud/HudLook.h"
 #include "content/ui/hud/HudScreens.h"
-#include "game/ui/EncouragementMessageController.h"
+#include "game/ui/hud/EncouragementMessageController.h"
 
 namespace Content::Hud {
 
 Engine::SceneObject& BuildEncouragementMessage(Engine::World& world, Engine::Transform* parent) {
   using UI::Controllers::EncouragementMessageController;
   using UI::Views::EncouragementMessageView;
-  const LookNode look = LookNode::At("encouragement");
+  const Engine::ContentNode look = Look("encouragement");
   Engine::SceneObject& root = ScreenRoot(world, parent, EncouragementMessageController::CLASS_NAME, look, true);
   auto& content = Rect(world, "Content", &root.GetTransform(), look.Child("content"));
   auto& anchor = Rect(world, "Anchor", &content.GetTransform(), look.Child("anchor"));

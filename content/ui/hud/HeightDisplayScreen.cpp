@@ -1,13 +1,13 @@
 // The height readout: a pill under the level label with an up arrow and the height.
 #include "content/ui/hud/HudLook.h"
 #include "content/ui/hud/HudScreens.h"
-#include "game/ui/HeightDisplayController.h"
+#include "game/ui/hud/HeightDisplayController.h"
 
 namespace Content::Hud {
 
 Engine::SceneObject& BuildHeightDisplay(Engine::World& world, Engine::Transform* parent) {
   using UI::Controllers::HeightDisplayController;
-  const LookNode look = LookNode::At("height");
+  const Engine::ContentNode look = Look("height");
   Engine::SceneObject& root = ScreenRoot(world, parent, HeightDisplayController::CLASS_NAME, look, false);
   auto& content = Rect(world, "Content", &root.GetTransform(), look.Child("content"));
   auto& pill = Image(world, "Pill", &content.GetTransform(), look.Child("pill"));

@@ -1,5 +1,5 @@
-// Reading the HUD's authored look (content/data/ui_hud.json) into widgets. A LookNode is one
-// object of the file; reads never fail (a missing or mistyped value is logged once and the
+// Reading the HUD's authored look (content/data/ui_hud.json) into widgets. A look is a cursor on
+// one object of the file; reads never fail (a missing or mistyped value is logged once and the
 // fallback used). Colours are "#rrggbb", "#rrggbbaa", [r, g, b, a] or a palette name, "@gold",
 // optionally with an alpha, "@navy:0.55". A widget node may hold:
 //   placement  "anchor" [x, y] (or "anchorMin" / "anchorMax"), "pivot" (the anchor unless
@@ -17,8 +17,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/assets/ContentNode.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "engine/tween/Ease.h"
@@ -30,60 +29,34 @@ namespace Content::Hud {
 
 inline constexpr const char* LOOK_FILE = "ui_hud.json";
 
-class LookNode {
- public:
-  LookNode(const nlohmann::json* node, std::string path) : _node(node), _path(std::move(path)) {}
+// The node at a dotted path of the look file ("money.count").
+Engine::ContentNode Look(const std::string& path);
 
-  // The node at a dotted path of the look file ("money.count").
-  static LookNode At(const std::string& path);
-
-  bool Has(const std::string& key) const;
-  LookNode Child(const std::string& key) const;
-  // The objects of the list at `key`, in order.
-  std::vector<LookNode> Items(const std::string& key) const;
-  const std::string& Path() const { return _path; }
-
-  float Number(const std::string& key, float fallback = 0.0f) const;
-  int Integer(const std::string& key, int fallback = 0) const;
-  bool Flag(const std::string& key, bool fallback) const;
-  std::string Text(const std::string& key, const std::string& fallback = "") const;
-  Engine::Color Colour(const std::string& key, Engine::Color fallback = Engine::Color(1, 1, 1, 1)) const;
-  Engine::Vector2 Vec2(const std::string& key, Engine::Vector2 fallback = Engine::Vector2(0, 0)) const;
-  Engine::Vector3 Vec3(const std::string& key, Engine::Vector3 fallback = Engine::Vector3(0, 0, 0)) const;
-  // Exactly `count` numbers (zeros when the value is not that).
-  std::vector<float> Numbers(const std::string& key, std::size_t count) const;
-  Engine::Tweening::Ease EaseAt(const std::string& key, Engine::Tweening::Ease fallback) const;
-
- private:
-  const nlohmann::json* Find(const std::string& key) const;
-  void Warn(const std::string& key, const char* problem) const;
-
-  const nlohmann::json* _node;
-  std::string _path;
-};
+// The ease named at `key` ("outBack"), else the fallback.
+Engine::Tweening::Ease EaseAt(const Engine::ContentNode& look, const std::string& key, Engine::Tweening::Ease fallback);
 
 // The root of a screen under `parent`: a canvas with the node's "sortOrder" and, with
 // `passThrough`, a canvas group that lets every press through to the play area.
 Engine::SceneObject& ScreenRoot(Engine::World& world, Engine::Transform* parent, const std::string& name,
-                                const LookNode& look, bool passThrough);
+                                const Engine::ContentNode& look, bool passThrough);
 
 // A rect placed as the node says.
-Engine::UI::UiRect& Rect(Engine::World& world, const std::string& name, Engine::Transform* parent, const LookNode& look);
-void Place(Engine::UI::UiRect& rect, const LookNode& look);
+Engine::UI::UiRect& Rect(Engine::World& world, const std::string& name, Engine::Transform* parent, const Engine::ContentNode& look);
+void Place(Engine::UI::UiRect& rect, const Engine::ContentNode& look);
 
 template <class TImage = Engine::UI::Image>
-TImage& Image(Engine::World& world, const std::string& name, Engine::Transform* parent, const LookNode& look);
-void Style(Engine::UI::Image& image, const LookNode& look);
+TImage& Image(Engine::World& world, const std::string& name, Engine::Transform* parent, const Engine::ContentNode& look);
+void Style(Engine::UI::Image& image, const Engine::ContentNode& look);
 
-Engine::UI::Label& Label(Engine::World& world, const std::string& name, Engine::Transform* parent, const LookNode& look);
-void Style(Engine::UI::Label& label, const LookNode& look);
+Engine::UI::Label& Label(Engine::World& world, const std::string& name, Engine::Transform* parent, const Engine::ContentNode& look);
+void Style(Engine::UI::Label& label, const Engine::ContentNode& look);
 
 // Builds every entry of the node's "parts" list as an image named by its "name", in order (later
 // entries draw on top).
-void ImageParts(Engine::World& world, Engine::Transform* parent, const LookNode& look);
+void ImageParts(Engine::World& world, Engine::Transform* parent, const Engine::ContentNode& look);
 
 template <class TImage>
-TImage& Image(Engine::World& world, const std::string& name, Engine::Transform* parent, const LookNode& look) {
+TImage& Image(Engine::World& world, const std::string& name, Engine::Transform* parent, const Engine::ContentNode& look) {
   Engine::UI::UiRect& rect = Rect(world, name, parent, look);
   TImage& image = rect.Owner().AddComponent<TImage>();
   Style(image, look);

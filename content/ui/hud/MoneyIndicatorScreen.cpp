@@ -7,19 +7,19 @@
 #include "content/ui/hud/HudLook.h"
 #include "content/ui/hud/HudScreens.h"
 #include "engine/assets/Assets.h"
-#include "game/ui/ImageIconDisplay.h"
-#include "game/ui/LabelFitter.h"
-#include "game/ui/MoneyIndicatorController.h"
-#include "game/ui/UiTextNumberDisplay.h"
+#include "game/ui/hud/ImageIconDisplay.h"
+#include "game/ui/hud/LabelFitter.h"
+#include "game/ui/hud/MoneyIndicatorController.h"
+#include "game/ui/hud/UiTextNumberDisplay.h"
 
 namespace Content::Hud {
 
 Engine::SceneObject& BuildMoneyIndicator(Engine::World& world, Engine::Transform* parent) {
   using UI::Controllers::MoneyIndicatorController;
-  const LookNode look = LookNode::At("money");
+  const Engine::ContentNode look = Look("money");
   Engine::SceneObject& root = ScreenRoot(world, parent, MoneyIndicatorController::CLASS_NAME, look, false);
   auto& pill = Image(world, "Pill", &root.GetTransform(), look.Child("pill"));
-  const LookNode coinLook = look.Child("coin");
+  const Engine::ContentNode coinLook = look.Child("coin");
   Engine::SceneObject& coinObject = Panels::BuildCoin(world, "Coin", &pill.GetTransform(), coinLook.Number("size", 90.0f),
                                                      coinLook.Vec2("position"));
   auto& coin = *coinObject.GetComponent<Engine::UI::Image>();

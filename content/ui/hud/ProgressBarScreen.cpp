@@ -1,17 +1,17 @@
 // The progress bar with a container at each screen edge; it starts docked at the authored one.
 #include "content/ui/hud/HudLook.h"
 #include "content/ui/hud/HudScreens.h"
-#include "game/ui/ProgressBarController.h"
+#include "game/ui/hud/ProgressBarController.h"
 
 namespace Content::Hud {
 
 Engine::SceneObject& BuildProgressBar(Engine::World& world, Engine::Transform* parent) {
   using Game::Scripts::UI::Controllers::ScreenPositionType;
   using UI::Controllers::ProgressBarController;
-  const LookNode look = LookNode::At("progressBar");
+  const Engine::ContentNode look = Look("progressBar");
   Engine::SceneObject& root = ScreenRoot(world, parent, ProgressBarController::CLASS_NAME, look, true);
   auto& controller = root.AddComponent<ProgressBarController>();
-  const LookNode containers = look.Child("containers");
+  const Engine::ContentNode containers = look.Child("containers");
   static const std::pair<const char*, ScreenPositionType> EDGES[] = {
       {"Left", ScreenPositionType::Left}, {"Right", ScreenPositionType::Right},
       {"Top", ScreenPositionType::Top}, {"Bottom", ScreenPositionType::Bottom}};

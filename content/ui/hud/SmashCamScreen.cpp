@@ -2,13 +2,13 @@
 // motion caption.
 #include "content/ui/hud/HudLook.h"
 #include "content/ui/hud/HudScreens.h"
-#include "game/ui/SmashCamController.h"
+#include "game/ui/hud/SmashCamController.h"
 
 namespace Content::Hud {
 
 Engine::SceneObject& BuildSmashCam(Engine::World& world, Engine::Transform* parent) {
   using UI::Controllers::SmashCamController;
-  const LookNode look = LookNode::At("smashCam");
+  const Engine::ContentNode look = Look("smashCam");
   Engine::SceneObject& root = ScreenRoot(world, parent, SmashCamController::CLASS_NAME, look, true);
   auto& top = Image(world, "TopBar", &root.GetTransform(), look.Child("topBar"));
   Image(world, "Dot", &top.GetTransform(), look.Child("dot"));

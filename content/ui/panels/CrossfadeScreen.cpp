@@ -4,7 +4,7 @@
 #include "content/ui/panels/PanelStyle.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
-#include "game/ui/CrossfadeController.h"
+#include "game/ui/panels/CrossfadeController.h"
 
 namespace Content {
 

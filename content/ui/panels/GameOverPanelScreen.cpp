@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Blocker.h"
 #include "engine/ui/Canvas.h"
-#include "game/ui/GameOverPanelController.h"
+#include "game/ui/panels/GameOverPanelController.h"
 #include "modules/inventory/InventoryObject.h"
 
 namespace Content::Panels {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
-#include "game/ui/GameOverPanelController.h"
-#include "game/ui/SettingsButtonController.h"
-#include "game/ui/SettingsPopupController.h"
-#include "game/ui/UpgradeUiController.h"
+#include "game/ui/panels/GameOverPanelController.h"
+#include "game/ui/panels/SettingsButtonController.h"
+#include "game/ui/panels/SettingsPopupController.h"
+#include "game/ui/panels/UpgradeUiController.h"
 
 namespace Content {
 

@@ -3,7 +3,7 @@
 #include "content/ui/panels/PanelStyle.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
-#include "game/ui/SettingsButtonController.h"
+#include "game/ui/panels/SettingsButtonController.h"
 
 namespace Content::Panels {
 

@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Blocker.h"
 #include "engine/ui/Canvas.h"
-#include "game/ui/SettingsPopupController.h"
+#include "game/ui/panels/SettingsPopupController.h"
 
 namespace Content::Panels {
 

@@ -10,8 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
-#include "game/ui/LabelFitter.h"
-#include "game/ui/UpgradeUiController.h"
+#include "game/ui/hud/LabelFitter.h"
+#include "game/ui/panels/UpgradeUiController.h"
 
 namespace Content::Panels {
 

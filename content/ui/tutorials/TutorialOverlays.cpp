@@ -15,26 +15,26 @@ namespace Content::Tutorials {
 
 namespace {
 
-using Hud::LookNode;
+using Hud::Look;
 using namespace Game::Scripts::Utilities::Tutorials;
 
 // The pointing hand, drawn from rounded shapes; its pivot is the fingertip.
-Engine::SceneObject& Hand(Engine::World& world, Engine::Transform* parent, const LookNode& placement) {
+Engine::SceneObject& Hand(Engine::World& world, Engine::Transform* parent, const Engine::ContentNode& placement) {
   auto& hand = Hud::Rect(world, "Hand", parent, placement);
-  Hud::ImageParts(world, &hand.GetTransform(), LookNode::At("tutorials.hand"));
+  Hud::ImageParts(world, &hand.GetTransform(), Look("tutorials.hand"));
   return hand.Owner();
 }
 
-Engine::SceneObject& Overlay(Engine::World& world, Engine::Transform* parent, const char* name, const LookNode& look) {
+Engine::SceneObject& Overlay(Engine::World& world, Engine::Transform* parent, const char* name, const Engine::ContentNode& look) {
   return Hud::Rect(world, name, parent, look.Child("root")).Owner();
 }
 
-Engine::Handle<Engine::UI::Label> Text(Engine::World& world, Engine::SceneObject& overlay, const LookNode& look) {
+Engine::Handle<Engine::UI::Label> Text(Engine::World& world, Engine::SceneObject& overlay, const Engine::ContentNode& look) {
   return Engine::Handle<Engine::UI::Label>(&Hud::Label(world, "Text", &overlay.GetTransform(), look.Child("text")));
 }
 
 void BuildTap(Engine::World& world, Engine::Transform* parent) {
-  const LookNode look = LookNode::At("tutorials.tap");
+  const Engine::ContentNode look = Look("tutorials.tap");
   Engine::SceneObject& overlay = Overlay(world, parent, "Tap", look);
   Hud::Image(world, "Spot", &overlay.GetTransform(), look.Child("spot"));
   Engine::SceneObject& hand = Hand(world, &overlay.GetTransform(), look.Child("hand"));
@@ -44,12 +44,12 @@ void BuildTap(Engine::World& world, Engine::Transform* parent) {
 }
 
 void BuildDrag(Engine::World& world, Engine::Transform* parent) {
-  const LookNode look = LookNode::At("tutorials.drag");
+  const Engine::ContentNode look = Look("tutorials.drag");
   Engine::SceneObject& overlay = Overlay(world, parent, "Drag", look);
   Hud::Image(world, "Track", &overlay.GetTransform(), look.Child("track"));
   auto& drag = overlay.AddComponent<DragTutorial>();
   int index = 0;
-  for (const LookNode& point : look.Items("pathNodes")) {
+  for (const Engine::ContentNode& point : look.Items("pathNodes")) {
     auto& node = Hud::Rect(world, "Path" + std::to_string(index++), &overlay.GetTransform(), point);
     drag._pathTransforms.emplace_back(&node.Owner());
   }
@@ -59,7 +59,7 @@ void BuildDrag(Engine::World& world, Engine::Transform* parent) {
 }
 
 void BuildHold(Engine::World& world, Engine::Transform* parent) {
-  const LookNode look = LookNode::At("tutorials.hold");
+  const Engine::ContentNode look = Look("tutorials.hold");
   Engine::SceneObject& overlay = Overlay(world, parent, "Hold", look);
   auto& point = Hud::Image(world, "Point", &overlay.GetTransform(), look.Child("point"));
   Engine::SceneObject& hand = Hand(world, &overlay.GetTransform(), look.Child("hand"));
@@ -70,7 +70,7 @@ void BuildHold(Engine::World& world, Engine::Transform* parent) {
 }
 
 void BuildHint(Engine::World& world, Engine::Transform* parent) {
-  const LookNode look = LookNode::At("tutorials.hint");
+  const Engine::ContentNode look = Look("tutorials.hint");
   Engine::SceneObject& overlay = Overlay(world, parent, "Hint", look);
   auto& hint = overlay.AddComponent<HintTutorial>();
   hint.Text = Text(world, overlay, look);
@@ -80,7 +80,7 @@ void BuildHint(Engine::World& world, Engine::Transform* parent) {
 }  // namespace
 
 Engine::SceneObject& BuildTutorialOverlays(Engine::World& world, Engine::Transform* parent) {
-  const LookNode look = LookNode::At("tutorials");
+  const Engine::ContentNode look = Look("tutorials");
   Engine::SceneObject& root = Hud::ScreenRoot(world, parent, "TutorialOverlays", look, true);
   BuildTap(world, &root.GetTransform());
   BuildDrag(world, &root.GetTransform());
@@ -90,7 +90,7 @@ Engine::SceneObject& BuildTutorialOverlays(Engine::World& world, Engine::Transfo
 }
 
 Engine::SceneObject& BuildHintElement(Engine::World& world, Engine::Transform* parent) {
-  const LookNode look = LookNode::At("tutorials.hintElement");
+  const Engine::ContentNode look = Look("tutorials.hintElement");
   auto& root = Hud::Rect(world, "HintElement", parent, look.Child("root"));
   auto& point = Hud::Image(world, "Point", &root.GetTransform(), look.Child("point"));
   Engine::SceneObject& hand = Hand(world, &root.GetTransform(), look.Child("hand"));

@@ -10,6 +10,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "support/FrameLoop.h"
 
 namespace Engine::Testing {
 
@@ -47,7 +48,7 @@ struct Rig {
 };
 
 inline void RunFrames(World& world, int count) {
-  for (int i = 0; i < count; ++i) world.RunFrame();
+  ::Testing::RunFrames(world, count);
 }
 
 }  // namespace Engine::Testing

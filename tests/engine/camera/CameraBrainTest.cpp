@@ -10,12 +10,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "support/FrameLoop.h"
 
 namespace Engine {
 namespace {
 
 void RunFrames(World& world, int count) {
-  for (int i = 0; i < count; ++i) world.RunFrame();
+  ::Testing::RunFrames(world, count);
 }
 
 struct CameraScene {

@@ -6,6 +6,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "support/FrameLoop.h"
 
 namespace Engine {
 namespace {
@@ -43,7 +44,7 @@ TEST(VirtualCameraPlacement, WithDampingStartsInPlaceThenLagsBehind) {
   const float x = cam.GetTransform().Position().x;
   EXPECT_GT(x, 0.0f);
   EXPECT_LT(x, 1.0f);
-  for (int i = 0; i < 300; ++i) world.RunFrame();
+  ::Testing::RunFrames(world, 300);
   EXPECT_NEAR(cam.GetTransform().Position().x, 10.0f, 1e-3f);
 }
 

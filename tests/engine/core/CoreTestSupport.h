@@ -15,6 +15,7 @@
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "support/FrameLoop.h"
 
 namespace Engine::Testing {
 
@@ -112,7 +113,7 @@ inline WorldOptions ClockedAt(double frameLength, std::uint64_t seed = 1) {
 }
 
 inline void RunFrames(World& world, int count) {
-  for (int i = 0; i < count; ++i) world.RunFrame();
+  ::Testing::RunFrames(world, count);
 }
 
 // The entries of `journal` that start with `prefix`, in order.

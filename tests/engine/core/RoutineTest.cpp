@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/engine/core/CoreTestSupport.h"
+#include "support/FrameLoop.h"
 
 namespace Engine::Testing {
 namespace {
@@ -79,7 +80,7 @@ TEST(RoutineWaits, ResumeOnTheFirstFrameTheirConditionHolds) {
       host.StartRoutine(c.make(resumed, flag));
       EXPECT_FALSE(resumed);
     }
-    for (int i = 0; i < 200 && !resumed; ++i) world.RunFrame();
+    ::Testing::RunUntil(world, [&] { return resumed.has_value(); }, 200);
     if (c.expectedFrame == 0) {
       EXPECT_FALSE(resumed) << "resumed at frame " << resumed->frame;
     } else {

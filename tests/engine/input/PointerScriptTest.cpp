@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/PointerScript.h"
 #include "tests/support/FrameLoop.h"
+#include "support/FrameLoop.h"
 
 namespace Engine {
 namespace {
@@ -90,7 +91,7 @@ TEST(PointerScriptPlayer, FailsATapWhoseControlNeverAppearsLookingOncePerFrame) 
   PointerScriptPlayer player(world, std::move(steps));
 
   const int frames = static_cast<int>(PointerScriptPlayer::TAP_TIMEOUT_SECONDS * 60) - 30;
-  for (int i = 0; i < frames; ++i) world.RunFrame();
+  ::Testing::RunFrames(world, frames);
   EXPECT_TRUE(player.Failure().empty()) << "still within its time";
   EXPECT_EQ(looks, 2 * frames) << "each waiting tap looks once a frame";
 

@@ -8,12 +8,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
+#include "support/FrameLoop.h"
 
 namespace Engine {
 namespace {
 
 void RunFrames(World& world, int count) {
-  for (int i = 0; i < count; ++i) world.RunFrame();
+  ::Testing::RunFrames(world, count);
 }
 
 // A system that emits only what a test asks for.

@@ -17,6 +17,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TriggerInfo.h"
+#include "support/FrameLoop.h"
 
 namespace Engine::Testing {
 
@@ -94,7 +95,7 @@ class PhysicsScene {
     return r;
   }
   void Run(int frames) {
-    for (int i = 0; i < frames; ++i) world.RunFrame();
+    ::Testing::RunFrames(world, frames);
   }
 
   World world;

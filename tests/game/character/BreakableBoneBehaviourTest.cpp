@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/runtime/Runtime.h"
 #include "game/character/BreakableBoneBehaviour.h"
+#include "support/FrameLoop.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST(BreakableBone, FinishesAfterDurationOverCustomTimeScaleOfRealTimeEvenWhileT
     EXPECT_NEAR(Engine::Time::RealtimeSinceStartup() - started, c.realSeconds, 2.5 / 60);
     EXPECT_TRUE(lastPoseOnFinish);
     EXPECT_FALSE(f.breakable.IsPlaying());
-    for (int i = 0; i < 30; ++i) f.world.RunFrame();
+    ::Testing::RunFrames(f.world, 30);
     EXPECT_EQ(finished, 1) << "once per Play";
   }
 }
@@ -71,13 +72,13 @@ TEST(BreakableBone, PlayAgainStartsOverFromTheFirstPose) {
   int finished = 0;
   BreakableBoneBehaviour::FinishedAnimating.Subscribe([&](BreakableBoneBehaviour&) { ++finished; });
   f.breakable.Play();
-  for (int i = 0; i < 30; ++i) f.world.RunFrame();
+  ::Testing::RunFrames(f.world, 30);
   const float halfway = Engine::AngleBetween(f.half.GetTransform().LocalRotation(), Engine::IdentityRotation());
   EXPECT_GT(halfway, 10.0f);
   f.breakable.Play();
   f.world.RunFrame();
   EXPECT_LT(Engine::AngleBetween(f.half.GetTransform().LocalRotation(), Engine::IdentityRotation()), 1e-3f);
-  for (int i = 0; i < 90; ++i) f.world.RunFrame();
+  ::Testing::RunFrames(f.world, 90);
   EXPECT_EQ(finished, 1);
 }
 

@@ -24,7 +24,7 @@
 #include "game/character/PlayerCharacterBehaviour.h"
 #include "game/economy/UpgradeController.h"
 #include "game/tutorials/TutorialController.h"
-#include "game/ui/UiController.h"
+#include "game/ui/hud/UiController.h"
 #include "modules/ui/MountAssetRefUi.h"
 #include "modules/ui/UISystem.h"
 
@@ -67,7 +67,7 @@ class CharacterFixture : public ::testing::Test {
   static Game::Scripts::Controllers::UiController& Hud() { return *Game::Scripts::Controllers::UiController::Instance(); }
 
   void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) World().RunFrame();
+    ::Testing::RunFrames(World(), n);
   }
   bool RunUntil(const std::function<bool()>& condition, int maxFrames) {
     return Testing::RunUntil(World(), condition, maxFrames);

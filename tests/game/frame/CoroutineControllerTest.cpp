@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/engine/core/CoreTestSupport.h"
+#include "support/FrameLoop.h"
 
 namespace Game::Scripts::Controllers {
 namespace {
@@ -24,7 +25,7 @@ TEST(DoAfterGivenTime, HalfASecondAtHalfSpeedFiresAfterOneSecondOfRealTime) {
     const double startedAt = Engine::Time::RealtimeSinceStartup();
     double firedAfter = -1;
     CoroutineController::DoAfterGivenTime(0.5f, [&] { firedAfter = Engine::Time::RealtimeSinceStartup() - startedAt; });
-    for (int i = 0; i < 1000 && firedAfter < 0; ++i) world.RunFrame();
+    ::Testing::RunUntil(world, [&] { return firedAfter >= 0; }, 1000);
     EXPECT_GE(firedAfter, 1.0 - 1e-6);
     EXPECT_LT(firedAfter, 1.0 + frameLength) << "on the first frame at which the time has passed";
   }

@@ -14,7 +14,7 @@
 #include "game/economy/UpgradeController.h"
 #include "game/frame/DrillLevelBehaviour.h"
 #include "game/frame/FrameFixture.h"
-#include "game/ui/SmashCamController.h"
+#include "game/ui/hud/SmashCamController.h"
 #include "game/world/BreakableObstacleBehaviour.h"
 #include "game/world/ConfettiBehaviour.h"
 #include "game/world/DummyPlayerCharacter.h"

@@ -12,7 +12,7 @@
 #include "content/Content.h"
 #include "engine/runtime/Runtime.h"
 #include "game/frame/SceneController.h"
-#include "game/ui/GameOverPanelController.h"
+#include "game/ui/panels/GameOverPanelController.h"
 
 namespace FrameTest {
 
@@ -31,7 +31,7 @@ class GameFixture : public ::testing::Test {
 
   Engine::World& World() { return runtime->GetWorld(); }
   void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) World().RunFrame();
+    ::Testing::RunFrames(World(), n);
   }
   // Runs frames until `condition` holds; fails the test after `maxFrames`.
   bool RunUntil(const std::function<bool()>& condition, int maxFrames = 600) {

@@ -9,7 +9,7 @@
 #include "game/frame/FrameFixture.h"
 #include "game/frame/GameController.h"
 #include "game/frame/SaveEvent.h"
-#include "game/ui/Vibrator.h"
+#include "game/ui/feedback/Vibrator.h"
 #include "game/world/ConfettiBehaviour.h"
 #include "services/ads/OV_AdUtility.h"
 #include "game/frame/GameProgressHooks.h"
@@ -19,6 +19,7 @@
 #include "services/analytics/InGameAnalyticsProvider.h"
 #include "services/hub/Ostravane.h"
 #include "services/analytics/OV_AnalyticsUtility.h"
+#include "support/FrameLoop.h"
 
 namespace {
 
@@ -314,7 +315,7 @@ TEST(GameFlowCrash, KilledAfterALevelEndsKeepsTheLevelAndTheInventory) {
       SceneController::GameEnded.Subscribe([](bool) {
         // Right after the game root's own handler: die without any clean-up.
       });
-      for (int i = 0; i < 600 && !(SceneController::Instance()->CurrentLevel()); ++i) world.RunFrame();
+      ::Testing::RunUntil(world, [&] { return SceneController::Instance()->CurrentLevel() != nullptr; }, 600);
       SceneController::Instance()->CurrentLevel()->CompleteLevel(true);
       Game::Scripts::UI::Controllers::GameOverPanelController* panel = nullptr;
       for (int i = 0; i < 600 && !panel; ++i) {

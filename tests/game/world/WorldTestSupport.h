@@ -52,7 +52,7 @@ class WorldFixture : public ::testing::Test {
 
   Engine::World& World() { return runtime->GetWorld(); }
   void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) World().RunFrame();
+    ::Testing::RunFrames(World(), n);
   }
   // Runs frames until `condition` holds; false after `maxFrames`.
   bool RunUntil(const std::function<bool()>& condition, int maxFrames = 600) {

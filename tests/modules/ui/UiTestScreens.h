@@ -207,7 +207,7 @@ class UiFixture : public ::testing::Test {
     return system;
   }
   void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) World().RunFrame();
+    ::Testing::RunFrames(World(), n);
   }
   bool RunUntil(const std::function<bool()>& condition, int maxFrames = 120) {
     return Testing::RunUntil(World(), condition, maxFrames);
