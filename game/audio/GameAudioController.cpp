@@ -237,10 +237,10 @@ void GameAudioController::BindLevel(DrillLevelBehaviour* level) {
   if (!level) return;
   PlayerCharacterBehaviour* player = level->player.Get();
   if (!player) return;
-  if (auto* animator = player->playerAnimator.Get()) {
+  if (player->playerAnimator.Get()) {
     _animator = player->playerAnimator;
     Engine::Handle<GameAudioController> self(this);
-    _launch = animator->JumpTriggered.Subscribe([self] {
+    _launch = Engine::ScopedSubscription::On(_animator, &Behaviours::PlayerAnimatorBehaviour::JumpTriggered, [self] {
       if (auto* live = self.Get()) live->PlayCue("launch");
     });
   }
@@ -252,9 +252,8 @@ void GameAudioController::BindLevel(DrillLevelBehaviour* level) {
 }
 
 void GameAudioController::UnbindLevel() {
-  if (auto* animator = _animator.Get()) animator->JumpTriggered.Unsubscribe(_launch);
+  _launch.Reset();
   _animator.Reset();
-  _launch = Engine::NO_SUBSCRIPTION;
   UnsubscribeObstacles();
   _breakableParts.clear();
   _level.Reset();
@@ -272,10 +271,10 @@ void GameAudioController::FollowObstacles(DrillLevelBehaviour& level) {
     const std::size_t index = _obstacles.size();
     _obstacles.push_back(handle);
     _lastBreakAt.push_back(-1e9);
-    Behaviours::Ketterfall::ObstacleBehaviour* obstacle = handle.Get();
-    _obstacleSubscriptions.push_back(!obstacle ? Engine::NO_SUBSCRIPTION : obstacle->Broken.Subscribe([self, index, name] {
-      if (auto* live = self.Get()) live->OnObstacleBroken(index, name);
-    }));
+    _obstacleSubscriptions.push_back(
+        Engine::ScopedSubscription::On(handle, &Behaviours::Ketterfall::ObstacleBehaviour::Broken, [self, index, name] {
+          if (auto* live = self.Get()) live->OnObstacleBroken(index, name);
+        }));
   }
 }
 
@@ -288,10 +287,8 @@ void GameAudioController::OnObstacleBroken(std::size_t index, const std::string&
 }
 
 void GameAudioController::UnsubscribeObstacles() {
-  for (std::size_t i = 0; i < _obstacles.size() && i < _obstacleSubscriptions.size(); ++i)
-    if (auto* obstacle = _obstacles[i].Get()) obstacle->Broken.Unsubscribe(_obstacleSubscriptions[i]);
+  _obstacleSubscriptions.clear();  // each ends itself, whether its obstacle still stands or not
   _obstacles.clear();
-  _obstacleSubscriptions.clear();
   _lastBreakAt.clear();
 }
 

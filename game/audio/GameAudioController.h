@@ -91,9 +91,9 @@ class GameAudioController final : public Engine::Component {
 
   Engine::Handle<Behaviours::DrillLevelBehaviour> _level;
   Engine::Handle<Behaviours::PlayerAnimatorBehaviour> _animator;
-  Engine::SubscriptionId _launch = Engine::NO_SUBSCRIPTION;
+  Engine::ScopedSubscription _launch;
   std::vector<Engine::Handle<Behaviours::Ketterfall::ObstacleBehaviour>> _obstacles;
-  std::vector<Engine::SubscriptionId> _obstacleSubscriptions;  // same order as _obstacles
+  std::vector<Engine::ScopedSubscription> _obstacleSubscriptions;  // same order as _obstacles
   std::vector<double> _lastBreakAt;                            // same order as _obstacles
   std::map<std::string, double, std::less<>> _lastStartedAt;
   std::vector<Enums::HumanBodyPart> _breakableParts;           // of the player, for the replays
