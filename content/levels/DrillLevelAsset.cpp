@@ -21,6 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/character/PlayerCharacterBehaviour.h"
 #include "game/frame/DrillLevelBehaviour.h"
+#include "game/frame/TimeScaleController.h"
 #include "game/world/ConfettiBehaviour.h"
 #include "game/world/DamageEffectController.h"
 #include "game/world/ObstacleSpawner.h"
@@ -210,6 +211,11 @@ Engine::SceneObject& BuildDrillLevel(Engine::World& world, Engine::Transform* pa
     rootObject = &root;
     Engine::Transform& r = root.GetTransform();
     auto& drill = root.AddComponent<B::DrillLevelBehaviour>();
+    auto& time = root.AddComponent<Game::Scripts::Controllers::TimeScaleController>();
+    time.hitStopSeconds = data.Number("timeScale.hitStopSeconds", time.hitStopSeconds, 0, 1);
+    time.impactScale = data.Number("timeScale.impactScale", time.impactScale, 0.05f, 1);
+    time.impactSeconds = data.Number("timeScale.impactSeconds", time.impactSeconds, 0, 2);
+    time.replayScale = data.Number("timeScale.replayScale", time.replayScale, 0.05f, 1);
 
     // Surroundings.
     auto& environment = world.CreateObject("Environment", &r);
@@ -294,6 +300,9 @@ Engine::SceneObject& BuildDrillLevel(Engine::World& world, Engine::Transform* pa
     auto& follow = MakeVirtualCamera(world, r, "FollowCamera", levelPriority, data.Number("cameras.follow.fieldOfView", 55, 5, 120));
     follow.followOffset = data.Vec3("cameras.follow.offset", {13, 2.5f, 0});
     follow.damping = data.Number("cameras.follow.damping", 0.25f, 0, 5);
+    // The hips go back under the root when the character is turned off, and the root falls on
+    // below the ground: the camera keeps above it.
+    follow.floorHeight = data.Number("cameras.follow.floorHeight", 1.5f, -10, 50);
     if (player && player->skeleton) {
       // The hips, not the root: the root flies on below the ground after the crash.
       follow.SetFollow(&player->skeleton->Hips());
@@ -315,9 +324,19 @@ Engine::SceneObject& BuildDrillLevel(Engine::World& world, Engine::Transform* pa
     auto& smash = MakeVirtualCamera(world, r, "SmashCam", 0, data.Number("cameras.smash.fieldOfView", 62, 5, 120));
     smash.GetTransform().SetPosition(Vector3(stackX, 0, stackZ) + data.Vec3("cameras.smash.offset", {6.5f, 0.6f, -5.5f}));
     smash.SetLookAt(&dummy.skeleton->Hips());
+    smash.floorHeight = stackBase;
     auto& smash2 = MakeVirtualCamera(world, r, "SmashCam2", 0, data.Number("cameras.smash2.fieldOfView", 48, 5, 120));
     smash2.GetTransform().SetPosition(Vector3(stackX, 0, stackZ) + data.Vec3("cameras.smash2.offset", {-15, 13, -9}));
     smash2.SetLookAt(&dummy2.skeleton->Hips());
+    smash2.floorHeight = stackBase;
+    // The replays open on the crash itself: a blend from the follow camera would spend most of
+    // the short path travelling.
+    const Engine::CameraBlend replayBlend{Engine::CameraBlendStyle::EaseInOut, data.Number("cameras.replayBlend", 0.0f, 0, 5)};
+    if (replayBlend.time <= 0) {
+      smash.blendIn = smash2.blendIn = Engine::CameraBlend{Engine::CameraBlendStyle::Cut, 0};
+    } else {
+      smash.blendIn = smash2.blendIn = replayBlend;
+    }
     drill.smashCam = Engine::Handle<Engine::VirtualCamera>(&smash);
     drill.smashCam2 = Engine::Handle<Engine::VirtualCamera>(&smash2);
 

@@ -39,7 +39,8 @@ void CameraBrain::UpdateRig(VirtualCamera* best, double scaledDelta, double unsc
       _from.Reset();
       return;
     }
-    const bool blend = _hasActive && _hasOutput && defaultBlend.style != CameraBlendStyle::Cut && defaultBlend.time > 0;
+    const CameraBlend wanted = best->blendIn.value_or(defaultBlend);
+    const bool blend = _hasActive && _hasOutput && wanted.style != CameraBlendStyle::Cut && wanted.time > 0;
     if (blend) {
       VirtualCamera* previous = _active.Get();
       // From the shot on screen: the outgoing camera itself if nothing was mixed yet and it is
@@ -52,8 +53,8 @@ void CameraBrain::UpdateRig(VirtualCamera* best, double scaledDelta, double unsc
       _fromState = _output;
       _blending = true;
       _blendElapsed = 0;
-      _blendDuration = defaultBlend.time;
-      _blendStyle = defaultBlend.style;
+      _blendDuration = wanted.time;
+      _blendStyle = wanted.style;
     } else {
       _blending = false;
       _from.Reset();

@@ -14,13 +14,6 @@
 
 namespace Engine {
 
-enum class CameraBlendStyle { Cut, EaseInOut, Linear };
-
-struct CameraBlend {
-  CameraBlendStyle style = CameraBlendStyle::EaseInOut;
-  float time = 2;  // seconds
-};
-
 class CameraBrain : public Component {
  public:
   CameraBlend defaultBlend;

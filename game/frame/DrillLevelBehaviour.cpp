@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/economy/UpgradeController.h"
 #include "game/frame/StoredValue.h"
+#include "game/frame/TimeScaleController.h"
 #include "game/tutorials/TutorialController.h"
 #include "game/ui/UiController.h"
 #include "game/ui/Vibrator.h"
@@ -20,6 +21,7 @@
 namespace Game::Scripts::Behaviours {
 
 using Controllers::DamageEffectController;
+using Controllers::TimeScaleController;
 using Controllers::UiController;
 using Controllers::UpgradeController;
 using Helpers::Vibrator;
@@ -173,6 +175,8 @@ void DrillLevelBehaviour::OnCompletedRoll(RotationAccumulatorBehaviour&) {
 }
 
 void DrillLevelBehaviour::OnObstacleBroken(std::size_t index) {
+  // The first impact lands with a freeze and a moment of slow motion.
+  if (_paidBreaks == 0) TimeScaleController::PlayImpactIfAny();
   AddReward();
   ++_paidBreaks;
   if (index < _brokenBeforeLanding.size()) _brokenBeforeLanding[index] = true;
@@ -184,6 +188,8 @@ void DrillLevelBehaviour::OnGrounded() {
   PlayerCharacterBehaviour::Grounded.Unsubscribe(_groundedSubscription);
   _groundedSubscription = Engine::NO_SUBSCRIPTION;
   UnsubscribeObstacles();
+  // The wait after the landing runs at full speed, however the impact went.
+  TimeScaleController::EndImpactIfAny();
   _landed = true;
   PassScore(_moneyGainedOnLevel);
   StartRoutine(ReplayRoutine());
@@ -211,10 +217,13 @@ Engine::Routine DrillLevelBehaviour::ReplayRoutine() {
     dummy->GetTransform().SetParent(&GetTransform(), true);
     dummy->Launch();
   }
+  TimeScaleController::SetReplaySlowMotionIfAny(true);
   SetPriority(smashCam, REPLAY_CAMERA_PRIORITY);
 }
 
 void DrillLevelBehaviour::OnReplayFinished() {
+  // Full speed again before the wait for the second replay and before the level completes.
+  TimeScaleController::SetReplaySlowMotionIfAny(false);
   if (!_firstReplayFinished) {
     _firstReplayFinished = true;
     StartRoutine(FollowUpRoutine());
@@ -238,6 +247,7 @@ Engine::Routine DrillLevelBehaviour::FollowUpRoutine() {
     dummy->GetTransform().SetParent(&GetTransform(), true);
     dummy->Launch();
   }
+  TimeScaleController::SetReplaySlowMotionIfAny(true);
 }
 
 void DrillLevelBehaviour::OnEarningUpgraded() {
@@ -265,6 +275,7 @@ void DrillLevelBehaviour::Dispose() {
   if (auto* dummy = dummyPlayer.Get()) dummy->Dispose();
   if (auto* dummy = dummyPlayer2.Get()) dummy->Dispose();
   DamageEffectController::Dispose();
+  TimeScaleController::ResetAllIfAny();
   UnsubscribeObstacles();
   for (const auto& obstacle : _obstacles)
     if (auto* o = obstacle.Get()) o->Dispose();

@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "game/frame/TimeScaleController.h"
 #include "game/ui/UiController.h"
 #include "game/ui/Vibrator.h"
 
@@ -62,8 +63,18 @@ void DamageEffectController::OnFinishedAnimating(::Behaviours::BreakableBoneBeha
   if (&breakable != _breakableBone.Get()) return;
   if (_internalTween.IsActive()) _internalTween.Kill();
   Engine::Handle<DamageEffectController> self(this);
-  _internalTween = Engine::Tween::To<float>([] { return static_cast<float>(Engine::Time::TimeScale()); },
-                                            [](float scale) { Engine::Time::SetTimeScale(scale); }, 1.0f, CLOSING_TIME)
+  // The close-up's own share of the time scale, not the engine's: a slowdown running meanwhile
+  // keeps its length.
+  using Channel = TimeScaleChannel;
+  _internalTween = Engine::Tween::To<float>(
+                       [] {
+                         auto* time = TimeScaleController::Instance();
+                         return time ? time->Get(Channel::CloseUp) : 1.0f;
+                       },
+                       [](float scale) {
+                         if (auto* time = TimeScaleController::Instance()) time->Set(Channel::CloseUp, scale);
+                       },
+                       1.0f, CLOSING_TIME)
                        .SetUpdate(true)
                        .SetTarget(this, Guard())
                        .OnComplete([self] {
@@ -83,7 +94,7 @@ void DamageEffectController::Disarm() {
     if (auto* frame = hud->DamageFrame()) frame->Clear();
   if (_internalTween.IsActive()) _internalTween.Kill();
   _internalTween = {};
-  Engine::Time::SetTimeScale(1.0);
+  TimeScaleController::ResetAllIfAny();
   Unsubscribe();
 }
 

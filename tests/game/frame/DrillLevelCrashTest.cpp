@@ -1,0 +1,207 @@
+// The crash as a player sees it, on the whole game: both replays keep the character in view and
+// clear of the plinth, and the one time-scale owner freezes and slows the first impact and the
+// replays while every wait of the level keeps its length and a hold gives the same money.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "content/world/PhysicsLayers.h"
+#include "engine/camera/Camera.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/frame/DrillLevelFixture.h"
+#include "game/frame/TimeScaleController.h"
+
+namespace {
+
+using FrameTest::DrillLevel;
+using FrameTest::GB::DrillLevelBehaviour;
+using Game::Scripts::Controllers::TimeScaleController;
+namespace GB = FrameTest::GB;
+
+// --- Both replays in view -------------------------------------------------------------------
+
+struct Progress {
+  int earning;
+  int height;
+};
+
+class ReplayView : public DrillLevel, public ::testing::WithParamInterface<Progress> {
+ protected:
+  // Whether the main camera sees the replay character's hips this frame: inside the picture,
+  // and the first thing along the ray from the lens among the ground, the plinth and the
+  // replay bones is one of the replay character's bones.
+  bool SeesHips(const GB::DummyPlayerCharacter& dummy) {
+    Engine::Camera* lens = Engine::Camera::Main(World());
+    if (!lens) return false;
+    const Engine::Transform& eye = lens->GetTransform();
+    const Engine::Vector3 hips = dummy.skeleton->Hips().Position();
+    const Engine::Vector3 local = glm::inverse(eye.Rotation()) * (hips - eye.Position());
+    if (local.z <= 0.1f) return false;
+    const float halfHeight = std::tan(glm::radians(lens->fieldOfView) * 0.5f);
+    const float halfWidth = halfHeight * (9.0f / 16.0f);
+    if (std::fabs(local.y / local.z) > halfHeight || std::fabs(local.x / local.z) > halfWidth) return false;
+
+    const float distance = glm::length(hips - eye.Position());
+    Engine::Physics::RaycastHit hit;
+    const std::uint32_t mask = (1u << Content::Layers::GROUND) | (1u << Content::Layers::REPLAY_BONES);
+    if (!Engine::Physics::PhysicsWorld::Of(World()).Raycast(eye.Position(), (hips - eye.Position()) / distance,
+                                                            distance + 0.5f, hit, mask))
+      return true;  // nothing in the way, the hips' own collider missed by a hair
+    const Engine::Collider* collider = hit.collider.Get();
+    return collider && dummy.ragdoll->BoneToBodyPart(&collider->Owner()) != Game::Scripts::Enums::HumanBodyPart::Invalid;
+  }
+};
+
+TEST_P(ReplayView, BothReplaysShowTheCharacterClearOfThePlinthOnEveryLevelEntry) {
+  const Progress progress = GetParam();
+  for (int entry = 0; entry < 4; ++entry) {
+    completions.clear();
+    StartAt(progress.earning, progress.height, entry);
+    ASSERT_NE(level, nullptr);
+    const std::string where = Scenes().CurrentLevelEntry()->id + " at E = " + std::to_string(progress.earning) +
+                              ", H = " + std::to_string(progress.height);
+    int frames[2] = {0, 0}, seen[2] = {0, 0};
+    const Engine::Vector2 point(540, 960);
+    Engine::Input::Push({Engine::PointerEvent::Kind::Move, point});
+    Engine::Input::Push({Engine::PointerEvent::Kind::Down, point});
+    const double pressedAt = Engine::Time::UnscaledTime();
+    bool released = false;
+    for (int frame = 0; frame < 4000 && completions.empty(); ++frame) {
+      if (!released && Engine::Time::UnscaledTime() - pressedAt >= 2.5) {
+        Engine::Input::Push({Engine::PointerEvent::Kind::Up, point});
+        released = true;
+      }
+      World().RunFrame();
+      for (int replay = 0; replay < 2; ++replay) {
+        const GB::DummyPlayerCharacter& dummy = replay == 0 ? *level->dummyPlayer : *level->dummyPlayer2;
+        if (!dummy.IsPlaying() || !dummy.Owner().ActiveInHierarchy()) continue;
+        ++frames[replay];
+        if (SeesHips(dummy)) ++seen[replay];
+      }
+    }
+    ASSERT_EQ(completions, std::vector<bool>{true}) << where;
+    std::printf("replay view %s: %d/%d and %d/%d frames\n", where.c_str(), seen[0], frames[0], seen[1], frames[1]);
+    for (int replay = 0; replay < 2; ++replay) {
+      ASSERT_GT(frames[replay], 0) << where << ", replay " << replay + 1;
+      EXPECT_GE(seen[replay] * 100, 80 * frames[replay])
+          << where << ", replay " << replay + 1 << ": hips seen in " << seen[replay] << " of " << frames[replay] << " frames";
+    }
+  }
+}
+
+std::string ProgressName(const ::testing::TestParamInfo<Progress>& info) {
+  return "E" + std::to_string(info.param.earning) + "_H" + std::to_string(info.param.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, ReplayView,
+                         ::testing::Values(Progress{0, 1}, Progress{6, 1}, Progress{21, 1}, Progress{0, 60}), ProgressName);
+
+// --- The time scale through the crash -------------------------------------------------------
+
+// What one level did, frame by frame, as far as the time scale goes.
+struct ScaledRun {
+  int rolls = 0, breaks = 0, money = 0;
+  double holdEndedAt = -1, firstBreakAt = -1;  // unscaled seconds since the press
+  double scaleAtFirstBreakFrame = -1;
+  double minScaleAfterBreak = 1, scaleAtLanding = -1;
+  int framesLandingToFirstReplay = -1;
+  std::vector<double> minScaleInReplay;      // one per replay, over its playing frames
+  std::vector<double> scaleAtReplayFinished;
+  std::vector<double> scaleAtCompletion;
+};
+
+class CrashTimeScale : public DrillLevel {
+ protected:
+  // Holds for `holdSeconds` of real time from the press; `slowdown` false plays the level with
+  // the impact's freeze and slowdown switched off.
+  ScaledRun Play(double holdSeconds, bool slowdown) {
+    ScaledRun run;
+    completions.clear();
+    StartAt(0, 1);
+    if (!level) return run;
+    auto* time = TimeScaleController::Instance();
+    if (!time) {
+      ADD_FAILURE() << "the level has no time-scale controller";
+      return run;
+    }
+    if (!slowdown) {
+      time->hitStopSeconds = 0;
+      time->impactSeconds = 0;
+    }
+    const double pressedAt = Engine::Time::UnscaledTime();
+    auto since = [&] { return Engine::Time::UnscaledTime() - pressedAt; };
+    int breaksSeen = 0;
+    std::uint64_t landedFrame = 0;
+    bool landed = false;
+    GB::PlayerCharacterBehaviour::Grounded.Subscribe([&] {
+      if (landed) return;
+      landed = true;
+      landedFrame = Engine::Time::FrameCount();
+      run.scaleAtLanding = Engine::Time::TimeScale();
+    });
+    GB::DummyPlayerCharacter::ReplayFinished.Subscribe([&] { run.scaleAtReplayFinished.push_back(Engine::Time::TimeScale()); });
+    GB::LevelBehaviour::Completed.Subscribe([&](bool) { run.scaleAtCompletion.push_back(Engine::Time::TimeScale()); });
+
+    const Engine::Vector2 point(540, 960);
+    Engine::Input::Push({Engine::PointerEvent::Kind::Move, point});
+    Engine::Input::Push({Engine::PointerEvent::Kind::Down, point});
+    bool released = false;
+    int replayPlaying = -1;
+    for (int frame = 0; frame < 4000 && completions.empty(); ++frame) {
+      if (!released && since() >= holdSeconds) {
+        Engine::Input::Push({Engine::PointerEvent::Kind::Up, point});
+        released = true;
+        run.holdEndedAt = since();
+      }
+      World().RunFrame();
+      if (breaksSeen == 0 && level->PaidBreaks() > 0) {
+        run.firstBreakAt = since();
+        run.scaleAtFirstBreakFrame = Engine::Time::TimeScale();
+      }
+      breaksSeen = level->PaidBreaks();
+      if (breaksSeen > 0 && !landed) run.minScaleAfterBreak = std::min(run.minScaleAfterBreak, Engine::Time::TimeScale());
+      const int playing = level->dummyPlayer2->IsPlaying() ? 1 : level->dummyPlayer->IsPlaying() ? 0 : -1;
+      if (playing >= 0) {
+        if (playing != replayPlaying) {
+          run.minScaleInReplay.push_back(1);
+          if (playing == 0) run.framesLandingToFirstReplay = static_cast<int>(Engine::Time::FrameCount() - landedFrame);
+        }
+        run.minScaleInReplay.back() = std::min(run.minScaleInReplay.back(), Engine::Time::TimeScale());
+      }
+      replayPlaying = playing;
+    }
+    EXPECT_EQ(completions, std::vector<bool>{true});
+    run.rolls = level->PaidRolls();
+    run.breaks = level->PaidBreaks();
+    run.money = level->MoneyGainedOnLevel();
+    return run;
+  }
+};
+
+TEST_F(CrashTimeScale, FreezesAndSlowsTheFirstImpactAndTheReplaysAndIsBackToOneForEveryWait) {
+  const ScaledRun run = Play(2.5, true);
+  ASSERT_GT(run.firstBreakAt, 0) << "the flight reached the stack";
+  EXPECT_EQ(run.scaleAtFirstBreakFrame, 0) << "a freeze from the first impact's frame on";
+  EXPECT_EQ(run.scaleAtLanding, 1) << "the slowdown is over by the landing";
+  // The 2 s wait from the landing to the first replay runs at full speed: 120 frames of 1/60 s.
+  EXPECT_NEAR(run.framesLandingToFirstReplay, 120, 2);
+  ASSERT_EQ(run.minScaleInReplay.size(), 2u);
+  for (double scale : run.minScaleInReplay) EXPECT_LT(scale, 0.75) << "each replay runs in slow motion";
+  EXPECT_EQ(run.scaleAtReplayFinished, (std::vector<double>{1, 1}));
+  EXPECT_EQ(run.scaleAtCompletion, std::vector<double>{1});
+}
+
+TEST_F(CrashTimeScale, AHoldThatEndsBeforeTheImpactEarnsTheSameWithOrWithoutTheSlowdown) {
+  const ScaledRun slowed = Play(1.5, true);
+  const ScaledRun plain = Play(1.5, false);
+  ASSERT_GT(slowed.firstBreakAt, slowed.holdEndedAt) << "the hold ended before the impact";
+  EXPECT_EQ(plain.minScaleAfterBreak, 1) << "the plain run has no slowdown";
+  EXPECT_LT(slowed.minScaleAfterBreak, 1);
+  EXPECT_EQ(slowed.rolls, plain.rolls);
+  EXPECT_EQ(slowed.breaks, plain.breaks);
+  EXPECT_EQ(slowed.money, plain.money);
+}
+
+}  // namespace
