@@ -283,6 +283,9 @@ Engine::SceneObject& BuildDrillLevel(Engine::World& world, Engine::Transform* pa
     drill.zoneDepthBelow = data.Number("recorderZone.depthBelowBase", 0.5f, 0, 50);
     drill.zoneMargin = data.Number("recorderZone.margin", 4, 0, 50);
     drill.aimEdgeMargin = data.Number("stack.aimEdgeMargin", 0.8f, 0, 10);
+    drill.shakePerSpeed = data.Number("cameras.shake.perSpeed", drill.shakePerSpeed, 0, 1);
+    drill.shakeMax = data.Number("cameras.shake.max", drill.shakeMax, 0, 5);
+    drill.shakeSeconds = data.Number("cameras.shake.seconds", drill.shakeSeconds, 0, 3);
     for (B::DummyPlayerCharacter* replay : {&dummy, &dummy2}) {
       replay->landingGraceSteps = data.Integer("replay.landingGraceSteps", 150);
       replay->levelName = id;

@@ -15,6 +15,7 @@
 #include "game/ui/UiController.h"
 #include "game/ui/Vibrator.h"
 #include "game/world/DamageEffectController.h"
+#include "game/world/CameraController.h"
 #include "game/world/FlightFit.h"
 #include "modules/ui/UISystem.h"
 
@@ -22,6 +23,7 @@ namespace Game::Scripts::Behaviours {
 
 using Controllers::DamageEffectController;
 using Controllers::TimeScaleController;
+using CameraController = Controllers::Game::Scripts::Controllers::CameraController;
 using Controllers::UiController;
 using Controllers::UpgradeController;
 using Helpers::Vibrator;
@@ -175,12 +177,22 @@ void DrillLevelBehaviour::OnCompletedRoll(RotationAccumulatorBehaviour&) {
 }
 
 void DrillLevelBehaviour::OnObstacleBroken(std::size_t index) {
-  // The first impact lands with a freeze and a moment of slow motion.
-  if (_paidBreaks == 0) TimeScaleController::PlayImpactIfAny();
+  if (_paidBreaks == 0) PlayFirstImpact();
   AddReward();
   ++_paidBreaks;
   if (index < _brokenBeforeLanding.size()) _brokenBeforeLanding[index] = true;
   Vibrator::Medium();
+}
+
+void DrillLevelBehaviour::PlayFirstImpact() {
+  // The first impact lands with a freeze, a moment of slow motion and a jolt of the camera as
+  // hard as the fall.
+  TimeScaleController::PlayImpactIfAny();
+  const PlayerCharacterBehaviour* character = player.Get();
+  const Engine::RigidBody* body = character ? character->playerRb.Get() : nullptr;
+  const float speed = body ? glm::length(body->LinearVelocity()) : 0.0f;
+  if (auto* brain = CameraController::MainCameraBrain())
+    brain->Shake(std::min(shakeMax, shakePerSpeed * speed), shakeSeconds);
 }
 
 void DrillLevelBehaviour::OnGrounded() {

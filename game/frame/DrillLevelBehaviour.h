@@ -50,6 +50,11 @@ class DrillLevelBehaviour : public LevelBehaviour {
   float zoneMargin = 4.0f;
   // How near the stack's edge a flight may come down and still crash through it.
   float aimEdgeMargin = 0.8f;
+  // The camera's shake at the first impact: metres of wobble per m/s of the fall, at most
+  // shakeMax, over shakeSeconds of real time.
+  float shakePerSpeed = 0.012f;
+  float shakeMax = 0.4f;
+  float shakeSeconds = 0.35f;
 
   // The money of one roll or one broken obstacle at an earning level: (E + 1) × 5^k with
   // k = E div 3 clamped to 1..2.
@@ -96,6 +101,7 @@ class DrillLevelBehaviour : public LevelBehaviour {
 
   void OnCompletedRoll(RotationAccumulatorBehaviour& accumulator);
   void OnObstacleBroken(std::size_t index);
+  void PlayFirstImpact();
   void OnGrounded();
   void OnReplayFinished();
   void OnEarningUpgraded();

@@ -10,6 +10,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RagdollJoint.h"
 #include "game/frame/DrillLevelFixture.h"
 #include "game/frame/TimeScaleController.h"
 
@@ -97,6 +98,74 @@ std::string ProgressName(const ::testing::TestParamInfo<Progress>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Progress, ReplayView,
                          ::testing::Values(Progress{0, 1}, Progress{6, 1}, Progress{21, 1}, Progress{0, 60}), ProgressName);
+
+// --- A loose crash ------------------------------------------------------------------------
+
+class LooseCrash : public DrillLevel, public ::testing::WithParamInterface<Progress> {};
+
+// From the character's first obstacle contact until the replay takes over (the body at rest):
+// limbs swing and fold at their joints, the joints hold, and nothing sinks into the ground.
+TEST_P(LooseCrash, LimbsSwingWideAtHoldingJointsAndNothingSinksBelowTheGround) {
+  const Progress progress = GetParam();
+  StartAt(progress.earning, progress.height, 0);
+  ASSERT_NE(level, nullptr);
+  std::vector<Engine::RagdollJoint*> joints;
+  std::vector<Engine::Transform*> bones;
+  for (const auto& bone : *level->player->skeleton) {
+    bones.push_back(&bone->GetTransform());
+    if (auto* joint = bone->GetComponent<Engine::RagdollJoint>()) joints.push_back(joint);
+  }
+  ASSERT_GE(joints.size(), 4u);
+  struct Range {
+    float low[3] = {1e9f, 1e9f, 1e9f}, high[3] = {-1e9f, -1e9f, -1e9f};
+  };
+  std::vector<Range> ranges(joints.size());
+  float widestGap = 0, lowest = 1e9f;
+  int frames = 0;
+
+  const Engine::Vector2 point(540, 960);
+  Engine::Input::Push({Engine::PointerEvent::Kind::Move, point});
+  Engine::Input::Push({Engine::PointerEvent::Kind::Down, point});
+  const double pressedAt = Engine::Time::UnscaledTime();
+  bool released = false;
+  for (int frame = 0; frame < 3000 && !level->dummyPlayer->IsPlaying(); ++frame) {
+    if (!released && Engine::Time::UnscaledTime() - pressedAt >= 2.5) {
+      Engine::Input::Push({Engine::PointerEvent::Kind::Up, point});
+      released = true;
+    }
+    World().RunFrame();
+    // The frame the replay starts puts the character away: the crash ended before it.
+    if (level->PaidBreaks() == 0 || level->dummyPlayer->IsPlaying()) continue;
+    ++frames;
+    for (std::size_t j = 0; j < joints.size(); ++j) {
+      const Engine::JointAngles a = joints[j]->CurrentAngles();
+      const float angles[3] = {a.twist, a.swing1, a.swing2};
+      for (int k = 0; k < 3; ++k) {
+        ranges[j].low[k] = std::min(ranges[j].low[k], angles[k]);
+        ranges[j].high[k] = std::max(ranges[j].high[k], angles[k]);
+      }
+      widestGap = std::max(widestGap, joints[j]->PivotGap());
+    }
+    for (const Engine::Transform* bone : bones) lowest = std::min(lowest, bone->Position().y);
+  }
+  ASSERT_TRUE(level->dummyPlayer->IsPlaying()) << "the level reached its replay";
+  ASSERT_GT(frames, 0) << "the flight reached the stack";
+  int wideJoints = 0;
+  std::string swings;  // per joint: its widest swing, degrees
+  for (std::size_t j = 0; j < joints.size(); ++j) {
+    float widest = 0;
+    for (int k = 0; k < 3; ++k) widest = std::max(widest, ranges[j].high[k] - ranges[j].low[k]);
+    if (widest > 45) ++wideJoints;
+    swings += " " + joints[j]->Owner().Name() + " " + std::to_string(static_cast<int>(widest));
+  }
+  std::printf("crash E=%d H=%d: joints swinging > 45 deg: %d; widest pivot gap %.3f m; lowest bone %.3f m;%s\n",
+              progress.earning, progress.height, wideJoints, widestGap, lowest, swings.c_str());
+  EXPECT_GE(wideJoints, 4) << swings;
+  EXPECT_LT(widestGap, 0.05f) << "no bone leaves its joint";
+  EXPECT_GT(lowest, -0.02f) << "nothing below the ground";
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, LooseCrash, ::testing::Values(Progress{0, 1}, Progress{6, 1}, Progress{12, 30}), ProgressName);
 
 // --- The time scale through the crash -------------------------------------------------------
 
