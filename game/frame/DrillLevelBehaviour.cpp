@@ -78,6 +78,19 @@ void DrillLevelBehaviour::Initialize(std::function<void()> onInitialized) {
     if (auto* upgrades = hud->UpgradeDisplay()) upgrades->Open();
     if (auto* height = hud->HeightDisplay()) height->Open();
   }
+  if (!_earningFeedback) {
+    Engine::Handle<DrillLevelBehaviour> self(this);
+    Vesk::UIModule::UISystem::Mount<::UI::Controllers::EarningFeedbackController>(
+        [self](::UI::Controllers::EarningFeedbackController& feedback) {
+          feedback.Initialize();
+          feedback.Open();
+          if (auto* level = self.Get()) {
+            level->_earningFeedback = Engine::Handle<::UI::Controllers::EarningFeedbackController>(&feedback);
+          } else {
+            Vesk::UIModule::UISystem::Unmount(feedback);
+          }
+        });
+  }
   if (auto* tutorials = Utilities::Tutorials::TutorialController::Instance())
     tutorials->Play(Utilities::Tutorials::TutorialParams(Enums::TutorialType::Tap, {}, "Tap to jump!", 1.0f));
 }
@@ -168,9 +181,12 @@ void DrillLevelBehaviour::RestoreObstacles() {
     if (auto* o = obstacle.Get()) o->Restore();
 }
 
-void DrillLevelBehaviour::OnCompletedRoll(RotationAccumulatorBehaviour&) {
+void DrillLevelBehaviour::OnCompletedRoll(RotationAccumulatorBehaviour& rolls) {
   AddReward();
-  if (!_landed) ++_paidRolls;
+  if (!_landed) {
+    ++_paidRolls;
+    ShowEarning(rolls.GetTransform().Position());
+  }
   Vibrator::Light(0.1f);
   if (auto* hud = UiController::Instance())
     if (auto* praise = hud->EncouragementDisplay()) praise->DisplayMessage(false);
@@ -181,6 +197,8 @@ void DrillLevelBehaviour::OnObstacleBroken(std::size_t index) {
   AddReward();
   ++_paidBreaks;
   if (index < _brokenBeforeLanding.size()) _brokenBeforeLanding[index] = true;
+  if (index < _obstacles.size())
+    if (const auto* obstacle = _obstacles[index].Get()) ShowEarning(obstacle->GetTransform().Position());
   Vibrator::Medium();
 }
 
@@ -193,6 +211,18 @@ void DrillLevelBehaviour::PlayFirstImpact() {
   const float speed = body ? glm::length(body->LinearVelocity()) : 0.0f;
   if (auto* brain = CameraController::MainCameraBrain())
     brain->Shake(std::min(shakeMax, shakePerSpeed * speed), shakeSeconds);
+}
+
+void DrillLevelBehaviour::ShowEarning(const Engine::Vector3& where) {
+  auto* feedback = _earningFeedback.Get();
+  if (!feedback) return;
+  feedback->Pop(RewardFor(CurrentEarning()), where);
+  feedback->ShowTotal(_moneyGainedOnLevel);
+}
+
+void DrillLevelBehaviour::UnmountEarningFeedback() {
+  if (auto* feedback = _earningFeedback.Get()) Vesk::UIModule::UISystem::Unmount(*feedback);
+  _earningFeedback = {};
 }
 
 void DrillLevelBehaviour::OnGrounded() {
@@ -215,6 +245,7 @@ Engine::Routine DrillLevelBehaviour::ReplayRoutine() {
     if (auto* height = hud->HeightDisplay()) height->Close();
     hud->ToggleBipedDamageIndicator(false);
   }
+  if (auto* feedback = _earningFeedback.Get()) feedback->HideTotal();
   Engine::Handle<DrillLevelBehaviour> self(this);
   Vesk::UIModule::UISystem::Mount<::UI::Controllers::SmashCamController>([self](::UI::Controllers::SmashCamController& overlay) {
     overlay.Initialize();
@@ -288,6 +319,7 @@ void DrillLevelBehaviour::Dispose() {
   if (auto* dummy = dummyPlayer2.Get()) dummy->Dispose();
   DamageEffectController::Dispose();
   TimeScaleController::ResetAllIfAny();
+  UnmountEarningFeedback();
   UnsubscribeObstacles();
   for (const auto& obstacle : _obstacles)
     if (auto* o = obstacle.Get()) o->Dispose();

@@ -16,6 +16,7 @@
 #include "game/character/RotationAccumulatorBehaviour.h"
 #include "game/frame/LevelBehaviour.h"
 #include "game/ui/HudSeams.h"
+#include "game/ui/feedback/EarningFeedbackController.h"
 #include "game/world/DummyPlayerCharacter.h"
 #include "game/world/ObstacleBehaviour.h"
 #include "game/world/ObstacleSpawner.h"
@@ -82,6 +83,7 @@ class DrillLevelBehaviour : public LevelBehaviour {
   bool FirstReplayFinished() const { return _firstReplayFinished; }
   const std::vector<Engine::Handle<Ketterfall::ObstacleBehaviour>>& Obstacles() const { return _obstacles; }
   ::UI::Controllers::SmashCamController* SmashCamOverlay() const { return _smashCamController.Get(); }
+  ::UI::Controllers::EarningFeedbackController* EarningFeedback() const { return _earningFeedback.Get(); }
 
  protected:
   void OnDestroy() override;
@@ -102,6 +104,9 @@ class DrillLevelBehaviour : public LevelBehaviour {
   void OnCompletedRoll(RotationAccumulatorBehaviour& accumulator);
   void OnObstacleBroken(std::size_t index);
   void PlayFirstImpact();
+  // A "+reward" where the money was earned and the running total, during the flight only.
+  void ShowEarning(const Engine::Vector3& where);
+  void UnmountEarningFeedback();
   void OnGrounded();
   void OnReplayFinished();
   void OnEarningUpgraded();
@@ -116,6 +121,7 @@ class DrillLevelBehaviour : public LevelBehaviour {
   int _paidRolls = 0;
   int _paidBreaks = 0;
   Engine::Handle<::UI::Controllers::SmashCamController> _smashCamController;
+  Engine::Handle<::UI::Controllers::EarningFeedbackController> _earningFeedback;
   std::vector<Engine::Handle<Ketterfall::ObstacleBehaviour>> _obstacles;
   std::vector<Engine::SubscriptionId> _obstacleSubscriptions;  // same order as _obstacles
   std::vector<bool> _brokenBeforeLanding;                       // same order as _obstacles

@@ -24,6 +24,7 @@ Engine::SceneObject& BuildEncouragementMessage(Engine::World& world, Engine::Tra
   controller.movementDistance = look.Number("movementDistance", controller.movementDistance);
   controller.baseColor = look.Colour("baseColor", controller.baseColor);
   controller.fadedColor = look.Colour("fadedColor", controller.fadedColor);
+  controller.fadeEase = look.EaseAt("fadeEase", controller.fadeEase);
   return root;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/physics/RagdollJoint.h"
 #include "game/frame/DrillLevelFixture.h"
 #include "game/frame/TimeScaleController.h"
+#include "game/ui/KiloFormatter.h"
 
 namespace {
 
@@ -166,6 +167,48 @@ TEST_P(LooseCrash, LimbsSwingWideAtHoldingJointsAndNothingSinksBelowTheGround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, LooseCrash, ::testing::Values(Progress{0, 1}, Progress{6, 1}, Progress{12, 30}), ProgressName);
+
+// --- Money seen as it is earned ----------------------------------------------------------
+
+TEST_F(DrillLevel, EveryPaidRollAndBreakPopsUpAndTheRunningTotalShowsTheLevelsMoneyUntilTheReplay) {
+  for (int earning : {0, 12}) {
+    SCOPED_TRACE(testing::Message() << "E = " << earning);
+    completions.clear();
+    StartAt(earning, 1);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return level->EarningFeedback() != nullptr; }, 10));
+    auto* feedback = level->EarningFeedback();
+    EXPECT_FALSE(feedback->totalGroup->ActiveSelf()) << "no total before any money";
+    bool landed = false;
+    int shownAtLanding = -1;
+    std::string totalAtLanding;
+    GB::PlayerCharacterBehaviour::Grounded.Subscribe([&] {
+      if (landed) return;
+      landed = true;
+      shownAtLanding = feedback->PopupsShown();
+      totalAtLanding = feedback->totalLabel->text;
+    });
+    bool totalDuringReplay = false;
+    const Engine::Vector2 point(540, 960);
+    Engine::Input::Push({Engine::PointerEvent::Kind::Move, point});
+    Engine::Input::Push({Engine::PointerEvent::Kind::Down, point});
+    const double pressedAt = Engine::Time::UnscaledTime();
+    bool released = false;
+    for (int frame = 0; frame < 4000 && completions.empty(); ++frame) {
+      if (!released && Engine::Time::UnscaledTime() - pressedAt >= 2.5) {
+        Engine::Input::Push({Engine::PointerEvent::Kind::Up, point});
+        released = true;
+      }
+      World().RunFrame();
+      if (level->dummyPlayer->IsPlaying() && feedback->totalGroup->ActiveInHierarchy()) totalDuringReplay = true;
+    }
+    ASSERT_TRUE(landed);
+    EXPECT_EQ(shownAtLanding, level->PaidRolls() + level->PaidBreaks()) << "one pop-up per paid roll and break";
+    EXPECT_GT(level->PaidBreaks(), 0);
+    EXPECT_EQ(totalAtLanding, "+" + Game::Scripts::Extensions::KiloFormatter::KiloFormat(level->MoneyGainedOnLevel()));
+    EXPECT_FALSE(totalDuringReplay) << "the total leaves with the flight";
+  }
+}
 
 // --- The time scale through the crash -------------------------------------------------------
 
