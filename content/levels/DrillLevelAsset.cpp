@@ -350,7 +350,9 @@ Engine::SceneObject& BuildDrillLevel(Engine::World& world, Engine::Transform* pa
     auto& closeUpObject = world.CreateObject("CloseUpCamera", &effects.GetTransform());
     auto& closeUpCamera = closeUpObject.AddComponent<Engine::Camera>();
     closeUpCamera.fieldOfView = data.Number("closeUp.fieldOfView", 40, 5, 120);
-    closeUpCamera.nearClip = 0.05f;
+    // Just short of the filmed limb's middle: the near plane cuts the suit open and shows the
+    // x-ray bone inside, cracking, with the rest of the body around it.
+    closeUpCamera.nearClip = data.Number("closeUp.nearClip", 0.05f, 0.01f, 5);
     closeUpCamera.depth = 1;
     closeUpCamera.clearColor = sky.skyTop;
     auto texture = std::make_shared<Engine::RenderTexture>();

@@ -53,7 +53,9 @@ void DamageEffectController::OnAfterFrame() {
   Engine::Camera* camera = damageCamera.Get();
   Engine::SceneObject* bone = _bone.Get();
   if (!camera || !bone) return;
-  const Engine::Vector3 target = bone->GetTransform().Position();
+  // The middle of the limb, where its x-ray bone cracks, rather than the joint it hangs from.
+  const auto* breakable = _breakableBone.Get();
+  const Engine::Vector3 target = breakable ? breakable->GetTransform().Position() : bone->GetTransform().Position();
   Engine::Transform& t = camera->GetTransform();
   t.SetPosition(target + followOffset);
   t.LookAt(target);

@@ -1,5 +1,5 @@
 // Money as it is earned: a pool of gold "+N" labels that rise from rolls and breaks, and a pill
-// under the height readout with the level's running total.
+// under the money counter with the level's running total.
 #include <string>
 
 #include "content/ui/hud/HudLook.h"
