@@ -100,6 +100,51 @@ std::string ProgressName(const ::testing::TestParamInfo<Progress>& info) {
 INSTANTIATE_TEST_SUITE_P(Progress, ReplayView,
                          ::testing::Values(Progress{0, 1}, Progress{6, 1}, Progress{21, 1}, Progress{0, 60}), ProgressName);
 
+// --- The stack ahead -----------------------------------------------------------------------
+
+// Whether `point` lies inside the main camera's portrait picture.
+bool InPicture(const Engine::Vector3& point) {
+  Engine::Camera* lens = Engine::Camera::Main();
+  if (!lens) return false;
+  const Engine::Transform& eye = lens->GetTransform();
+  const Engine::Vector3 d = point - eye.Position();
+  const float depth = glm::dot(d, eye.Forward());
+  if (depth <= 0.1f) return false;
+  const float halfHeight = std::tan(glm::radians(lens->fieldOfView) * 0.5f);
+  return std::fabs(glm::dot(d, eye.Up()) / depth) <= halfHeight &&
+         std::fabs(glm::dot(d, eye.Right()) / depth) <= halfHeight * (9.0f / 16.0f);
+}
+
+TEST_F(DrillLevel, TheStackIsInThePictureWellBeforeTheImpactOnEveryLevelEntry) {
+  for (int entry = 0; entry < 4; ++entry) {
+    completions.clear();
+    StartAt(0, 1, entry);
+    ASSERT_NE(level, nullptr);
+    const std::string where = Scenes().CurrentLevelEntry()->id;
+    const Engine::Vector3 top = level->player->aimTarget.value_or(level->obstacleSpawner->GetTransform().Position());
+    const Engine::Vector2 point(540, 960);
+    Engine::Input::Push({Engine::PointerEvent::Kind::Move, point});
+    Engine::Input::Push({Engine::PointerEvent::Kind::Down, point});
+    const double pressedAt = Engine::Time::UnscaledTime();
+    bool released = false;
+    double seenAt = -1, impactAt = -1;
+    for (int frame = 0; frame < 1200 && level->PaidBreaks() == 0; ++frame) {
+      if (!released && Engine::Time::UnscaledTime() - pressedAt >= 2.5) {
+        Engine::Input::Push({Engine::PointerEvent::Kind::Up, point});
+        released = true;
+      }
+      World().RunFrame();
+      const bool seen = InPicture(top);
+      if (seen && seenAt < 0) seenAt = Engine::Time::UnscaledTime();
+      if (!seen) seenAt = -1;  // in view from then on, not a glimpse
+      if (level->PaidBreaks() > 0) impactAt = Engine::Time::UnscaledTime();
+    }
+    ASSERT_GT(impactAt, 0) << where;
+    std::printf("stack ahead %s: in the picture %.2f s before the impact\n", where.c_str(), seenAt < 0 ? -1.0 : impactAt - seenAt);
+    EXPECT_GE(impactAt - seenAt, 1.0) << where;
+  }
+}
+
 // --- A loose crash ------------------------------------------------------------------------
 
 class LooseCrash : public DrillLevel, public ::testing::WithParamInterface<Progress> {};
