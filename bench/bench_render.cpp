@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/graphics/DirectionalLight.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ParticleLook.h"
 #include "engine/graphics/SkySettings.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/particles/ParticleSystem.h"
@@ -77,7 +78,7 @@ UI::Label& Text(World& world, Transform& parent, const std::string& text, Vector
 }
 
 // Sky, sun, ground, a platform tower, a stack of `pieces` broken planks flying apart, a ragdoll of
-// capsules, confetti, and the HUD with the close-up popup.
+// capsules, confetti, the debris of the breaks, and the HUD with the close-up popup.
 void BuildBusyMoment(World& world, int pieces, bool shadows) {
   world.ScreenData().width = WIDTH;
   world.ScreenData().height = HEIGHT;
@@ -94,6 +95,7 @@ void BuildBusyMoment(World& world, int pieces, bool shadows) {
     MeshRenderer& piece = Shape(world, "Piece", Vector3(8 + std::cos(a) * r, 2 + 0.03f * static_cast<float>(i % 211), std::sin(a) * r),
                                 tiers[i % 3]);
     piece.Box(Vector3(1.2f, 0.45f, 0.8f));
+    piece.nearFade = 5;  // as the game's pieces: faded near the lens
     piece.GetTransform().SetRotation(Euler(static_cast<float>(i * 37 % 360), static_cast<float>(i * 53 % 360), 0));
   }
   for (int i = 0; i < 11; ++i)
@@ -115,6 +117,33 @@ void BuildBusyMoment(World& world, int pieces, bool shadows) {
   burst.maxParticles = 600;
   burst.startColors = {Color(1, 0.3f, 0.4f), Color(0.3f, 0.8f, 1), Color(1, 0.85f, 0.2f), Color(0.5f, 1, 0.4f)};
   burst.Play();
+
+  // The debris of a whole stack's breaks: splinters, glass shards and crate dust, one burst each
+  // of what fourteen breaks throw.
+  const struct {
+    ParticleStyle style;
+    Color colour;
+    float size;
+  } debris[] = {{ParticleStyle::Square, Color(0.66f, 0.36f, 0.17f), 0.12f},
+                {ParticleStyle::Square, Color(0.75f, 0.95f, 0.98f), 0.09f},
+                {ParticleStyle::Disc, Color(0.85f, 0.76f, 0.65f), 0.3f}};
+  for (const auto& d : debris) {
+    SceneObject& object = world.CreateObject("Debris");
+    object.GetTransform().SetPosition(Vector3(8, 3, 0));
+    object.AddComponent<ParticleLook>().style = d.style;
+    ParticleSystem& dust = object.AddComponent<ParticleSystem>();
+    dust.shape = ParticleEmitterShape::Sphere;
+    dust.shapeRadius = 1.5f;
+    dust.startSpeed = FloatRange(1, 5);
+    dust.startSize = FloatRange(d.size * 0.5f, d.size);
+    dust.startLifetime = FloatRange(30, 40);  // still in the air whenever the frame is drawn
+    dust.startRotation = FloatRange(0, 360);
+    dust.drag = 2;
+    dust.rateOverTime = 0;
+    dust.maxParticles = 500;
+    dust.startColors = {d.colour};
+    dust.Emit(140);
+  }
 
   SceneObject& camera = world.CreateObject("Main Camera");
   camera.GetTransform().SetPosition(Vector3(8, 9, -15));

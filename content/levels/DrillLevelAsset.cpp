@@ -23,6 +23,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/character/PlayerCharacterBehaviour.h"
 #include "game/frame/DrillLevelBehaviour.h"
+#include "game/frame/TimeScaleController.h"
 #include "game/world/ConfettiBehaviour.h"
 #include "game/world/DamageEffectController.h"
 #include "game/world/ObstacleSpawner.h"
@@ -209,6 +210,15 @@ struct StackPlace {
   Vector3 Base() const { return {x, base, z}; }
 };
 
+// The one owner of the time scale: hit-stop, impact slowdown and replay slow motion.
+void BuildTimeScale(Engine::SceneObject& root, const ContentData& data) {
+  auto& time = root.AddComponent<Game::Scripts::Controllers::TimeScaleController>();
+  time.hitStopSeconds = data.Number("timeScale.hitStopSeconds", time.hitStopSeconds, 0, 1);
+  time.impactScale = data.Number("timeScale.impactScale", time.impactScale, 0.05f, 1);
+  time.impactSeconds = data.Number("timeScale.impactSeconds", time.impactSeconds, 0, 2);
+  time.replayScale = data.Number("timeScale.replayScale", time.replayScale, 0.05f, 1);
+}
+
 // What the later sections of a level hook up to.
 struct LevelParts {
   B::DrillLevelBehaviour* drill = nullptr;
@@ -304,6 +314,9 @@ void BuildReplay(Engine::World& world, Engine::Transform& r, const ContentData& 
   drill.zoneDepthBelow = data.Number("recorderZone.depthBelowBase", 0.5f, 0, 50);
   drill.zoneMargin = data.Number("recorderZone.margin", 4, 0, 50);
   drill.aimEdgeMargin = data.Number("stack.aimEdgeMargin", 0.8f, 0, 10);
+  drill.shakePerSpeed = data.Number("cameras.shake.perSpeed", drill.shakePerSpeed, 0, 1);
+  drill.shakeMax = data.Number("cameras.shake.max", drill.shakeMax, 0, 5);
+  drill.shakeSeconds = data.Number("cameras.shake.seconds", drill.shakeSeconds, 0, 3);
   for (B::DummyPlayerCharacter* replay : {&dummy, &dummy2}) {
     replay->landingGraceSteps = data.Integer("replay.landingGraceSteps", 150);
     replay->levelName = id;
@@ -327,6 +340,9 @@ void BuildCameras(Engine::World& world, Engine::SceneObject& root, const Content
   auto& follow = MakeVirtualCamera(world, r, "FollowCamera", levelPriority, data.Number("cameras.follow.fieldOfView", 55, 5, 120));
   follow.followOffset = data.Vec3("cameras.follow.offset", {13, 2.5f, 0});
   follow.damping = data.Number("cameras.follow.damping", 0.25f, 0, 5);
+  // The hips go back under the root when the character is turned off, and the root falls on
+  // below the ground: the camera keeps above it.
+  follow.floorHeight = data.Number("cameras.follow.floorHeight", 1.5f, -10, 50);
   if (parts.player && parts.player->skeleton) {
     // The hips, not the root: the root flies on below the ground after the crash.
     follow.SetFollow(&parts.player->skeleton->Hips());
@@ -348,9 +364,19 @@ void BuildCameras(Engine::World& world, Engine::SceneObject& root, const Content
   auto& smash = MakeVirtualCamera(world, r, "SmashCam", 0, data.Number("cameras.smash.fieldOfView", 62, 5, 120));
   smash.GetTransform().SetPosition(foot + data.Vec3("cameras.smash.offset", {6.5f, 0.6f, -5.5f}));
   smash.SetLookAt(&parts.dummy->skeleton->Hips());
+  smash.floorHeight = parts.stack.base;
   auto& smash2 = MakeVirtualCamera(world, r, "SmashCam2", 0, data.Number("cameras.smash2.fieldOfView", 48, 5, 120));
   smash2.GetTransform().SetPosition(foot + data.Vec3("cameras.smash2.offset", {-15, 13, -9}));
   smash2.SetLookAt(&parts.dummy2->skeleton->Hips());
+  smash2.floorHeight = parts.stack.base;
+  // The replays open on the crash itself: a blend from the follow camera would spend most of
+  // the short path travelling.
+  const Engine::CameraBlend replayBlend{Engine::CameraBlendStyle::EaseInOut, data.Number("cameras.replayBlend", 0.0f, 0, 5)};
+  if (replayBlend.time <= 0) {
+    smash.blendIn = smash2.blendIn = Engine::CameraBlend{Engine::CameraBlendStyle::Cut, 0};
+  } else {
+    smash.blendIn = smash2.blendIn = replayBlend;
+  }
   parts.drill->smashCam = Engine::Handle<Engine::VirtualCamera>(&smash);
   parts.drill->smashCam2 = Engine::Handle<Engine::VirtualCamera>(&smash2);
 }
@@ -363,7 +389,9 @@ void BuildCloseUp(Engine::World& world, Engine::Transform& r, const ContentData&
   auto& closeUpObject = world.CreateObject("CloseUpCamera", &effects.GetTransform());
   auto& closeUpCamera = closeUpObject.AddComponent<Engine::Camera>();
   closeUpCamera.fieldOfView = data.Number("closeUp.fieldOfView", 40, 5, 120);
-  closeUpCamera.nearClip = 0.05f;
+  // Just short of the filmed limb's middle: the near plane cuts the suit open and shows the
+  // x-ray bone inside, cracking, with the rest of the body around it.
+  closeUpCamera.nearClip = data.Number("closeUp.nearClip", 0.05f, 0.01f, 5);
   closeUpCamera.depth = 1;
   closeUpCamera.clearColor = parts.sky->skyTop;
   auto texture = std::make_shared<Engine::RenderTexture>();
@@ -390,6 +418,7 @@ Engine::SceneObject& BuildDrillLevel(Engine::World& world, Engine::Transform* pa
     Engine::Transform& r = root.GetTransform();
     LevelParts parts;
     parts.drill = &root.AddComponent<B::DrillLevelBehaviour>();
+    BuildTimeScale(root, data);
     BuildSurroundings(world, r, level, parts);
     BuildGround(world, r, data, level, parts);
     BuildTowerAndPlayer(world, r, level, parts);

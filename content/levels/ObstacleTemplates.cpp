@@ -8,6 +8,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ParticleLook.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/world/BreakableObstacleBehaviour.h"
@@ -29,6 +31,44 @@ struct TierLook {
   float shininess;
   float bandHeight;  // a stripe round the intact block, share of its height (0: none)
 };
+
+// The burst at a break: splinters, shards or dust in the tier's colours.
+void AddDebris(Engine::World& world, Engine::Transform& parent, BreakableObstacleBehaviour& obstacle, int tier,
+               const Vector3& size) {
+  const auto& data = Engine::ContentData::File("world.json");
+  const std::string key = "obstacles.tier" + std::to_string(tier) + ".debris.";
+  const int count = data.Integer(key + "count", 0);
+  if (count <= 0) return;
+  auto range = [&](const std::string& name, Engine::FloatRange fallback) {
+    const std::vector<float> v = data.Numbers(key + name);
+    return v.size() >= 2 ? Engine::FloatRange(v[0], v[1]) : fallback;
+  };
+  auto& object = world.CreateObject("Debris", &parent);
+  object.GetTransform().SetLocalPosition({0, size.y, 0});
+  auto& system = object.AddComponent<Engine::ParticleSystem>();
+  system.looping = false;
+  system.rateOverTime = 0;
+  system.maxParticles = count * 2;
+  system.shape = Engine::ParticleEmitterShape::Sphere;
+  system.shapeRadius = std::min(size.x, size.z) * 0.35f;
+  system.startSpeed = range("speed", {2, 6});
+  system.startLifetime = range("lifetime", {0.6f, 1.2f});
+  system.startSize = range("size", {0.08f, 0.2f});
+  system.startRotation = {0, 360};
+  system.angularVelocity = range("spin", {-540, 540});
+  system.gravityModifier = data.Number(key + "gravity", 1, 0, 10);
+  system.drag = data.Number(key + "drag", 0.5f, 0, 10);
+  if (const auto* list = data.Node(key + "colours"); list && list->is_array())
+    for (const auto& c : *list)
+      if (c.is_string()) system.startColors.push_back(Engine::Color::FromHex(c.get<std::string>().c_str(), Engine::Color(1, 1, 1)));
+  // Fades out over its life rather than popping away.
+  system.colorOverLifetime.keys = {{0.0f, Engine::Color(1, 1, 1, 1)}, {0.7f, Engine::Color(1, 1, 1, 1)}, {1.0f, Engine::Color(1, 1, 1, 0)}};
+  auto& look = object.AddComponent<Engine::ParticleLook>();
+  const std::string style = data.Text(key + "style", "square");
+  look.style = style == "disc" ? Engine::ParticleStyle::Disc : Engine::ParticleStyle::Square;
+  obstacle.debris = &system;
+  obstacle.debrisCount = count;
+}
 
 TierLook ReadTier(int tier) {
   const auto& data = Engine::ContentData::File("world.json");
@@ -88,6 +128,8 @@ Engine::SceneObject& BuildObstacle(int tier, Engine::World& world, Engine::Trans
           .center = {0, look.size.y * 0.5f, 0};
     }
     obstacle.unbrokenObstacle = &intact;
+    AddDebris(world, root.GetTransform(), obstacle, tier, look.size);
+    const float nearFade = Engine::ContentData::File("world.json").Number("obstacles.pieceNearFade", 0, 0, 50);
 
     auto& broken = world.CreateObject("Pieces", &root.GetTransform());
     obstacle.brokenObstacle = &broken;
@@ -112,8 +154,10 @@ Engine::SceneObject& BuildObstacle(int tier, Engine::World& world, Engine::Trans
           // A hair smaller than its slot, so neighbours do not start out touching.
           pieceBox.SetSize(piece * 0.96f);
           const bool odd = ((x + y + z) % 2) == 1;
-          p.AddComponent<Engine::MeshRenderer>().FitCollider().Colored(odd ? look.pieceColour : look.colour,
-                                                                      look.shininess);
+          p.AddComponent<Engine::MeshRenderer>()
+              .FitCollider()
+              .Colored(odd ? look.pieceColour : look.colour, look.shininess)
+              .nearFade = nearFade;
           obstacle.brokenPieces.emplace_back(&pieceBody);
         }
   });

@@ -2,6 +2,7 @@
 #include "engine/camera/CameraBrain.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
@@ -28,8 +29,17 @@ float CameraBrain::BlendWeight() const {
   return Eased(_blendStyle, static_cast<float>(_blendElapsed / _blendDuration));
 }
 
+void CameraBrain::Shake(float amplitude, float seconds) {
+  if (amplitude <= 0 || seconds <= 0) return;
+  const float running = _shakeLeft > 0 ? _shakeAmplitude * static_cast<float>(_shakeLeft / _shakeLength) : 0.0f;
+  if (amplitude < running) return;
+  _shakeAmplitude = amplitude;
+  _shakeLength = _shakeLeft = seconds;
+}
+
 void CameraBrain::UpdateRig(VirtualCamera* best, double scaledDelta, double unscaledDelta) {
   const double delta = std::max(0.0, ignoreTimeScale ? unscaledDelta : scaledDelta);
+  if (_shakeLeft > 0) _shakeLeft = std::max(0.0, _shakeLeft - std::max(0.0, unscaledDelta));
   const bool changed = best ? (!_hasActive || _active.Get() != best) : _hasActive;
   if (changed) {
     if (!best) {
@@ -39,7 +49,8 @@ void CameraBrain::UpdateRig(VirtualCamera* best, double scaledDelta, double unsc
       _from.Reset();
       return;
     }
-    const bool blend = _hasActive && _hasOutput && defaultBlend.style != CameraBlendStyle::Cut && defaultBlend.time > 0;
+    const CameraBlend wanted = best->blendIn.value_or(defaultBlend);
+    const bool blend = _hasActive && _hasOutput && wanted.style != CameraBlendStyle::Cut && wanted.time > 0;
     if (blend) {
       VirtualCamera* previous = _active.Get();
       // From the shot on screen: the outgoing camera itself if nothing was mixed yet and it is
@@ -52,8 +63,8 @@ void CameraBrain::UpdateRig(VirtualCamera* best, double scaledDelta, double unsc
       _fromState = _output;
       _blending = true;
       _blendElapsed = 0;
-      _blendDuration = defaultBlend.time;
-      _blendStyle = defaultBlend.style;
+      _blendDuration = wanted.time;
+      _blendStyle = wanted.style;
     } else {
       _blending = false;
       _from.Reset();
@@ -81,7 +92,15 @@ void CameraBrain::UpdateRig(VirtualCamera* best, double scaledDelta, double unsc
 }
 
 void CameraBrain::Write() {
-  GetTransform().SetPositionAndRotation(_output.position, _output.rotation);
+  Vector3 position = _output.position;
+  if (_shakeLeft > 0) {
+    // Three unrelated wobbles, fading out: no random draw, so equal runs shake alike.
+    const float fade = static_cast<float>(_shakeLeft / _shakeLength);
+    const float t = static_cast<float>(_shakeLength - _shakeLeft);
+    const Vector3 wobble(std::sin(t * 71.0f), std::sin(t * 53.0f + 1.3f), std::sin(t * 61.0f + 2.1f));
+    position += _output.rotation * wobble * (_shakeAmplitude * fade * fade);
+  }
+  GetTransform().SetPositionAndRotation(position, _output.rotation);
   if (auto* camera = Owner().GetComponent<Camera>()) camera->fieldOfView = _output.fieldOfView;
 }
 

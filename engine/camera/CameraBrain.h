@@ -14,13 +14,6 @@
 
 namespace Engine {
 
-enum class CameraBlendStyle { Cut, EaseInOut, Linear };
-
-struct CameraBlend {
-  CameraBlendStyle style = CameraBlendStyle::EaseInOut;
-  float time = 2;  // seconds
-};
-
 class CameraBrain : public Component {
  public:
   CameraBlend defaultBlend;
@@ -36,6 +29,12 @@ class CameraBrain : public Component {
   // What it wrote in the last camera phase.
   const CameraState& Output() const { return _output; }
 
+  // A short shake of the picture: the lens wobbles by up to `amplitude` metres, dying out over
+  // `seconds` of real time (a freeze of the game does not hold it). A stronger shake replaces a
+  // weaker one still running.
+  void Shake(float amplitude, float seconds);
+  bool IsShaking() const { return _shakeLeft > 0; }
+
   // One camera phase with `best` as the pick; called by the camera system.
   void UpdateRig(VirtualCamera* best, double scaledDelta, double unscaledDelta);
 
@@ -49,6 +48,9 @@ class CameraBrain : public Component {
   bool _hasActive = false;
   bool _hasOutput = false;
   CameraState _output;
+
+  float _shakeAmplitude = 0;
+  double _shakeLength = 0, _shakeLeft = 0;
 
   bool _blending = false;
   double _blendElapsed = 0;

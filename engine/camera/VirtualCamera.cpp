@@ -1,6 +1,7 @@
 // Placing virtual cameras on their targets.
 #include "engine/camera/VirtualCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera/CameraSystem.h"
@@ -31,10 +32,15 @@ void VirtualCamera::OnEnable() {
   _snap = true;
 }
 
+Vector3 VirtualCamera::AboveFloor(Vector3 point) const {
+  if (floorHeight) point.y = std::max(point.y, *floorHeight);
+  return point;
+}
+
 void VirtualCamera::UpdatePlacement(double deltaSeconds) {
   Transform& t = GetTransform();
   if (SceneObject* target = follow.Get(); target && !target->IsDestroyed()) {
-    const Vector3 wanted = target->GetTransform().Position() + followOffset;
+    const Vector3 wanted = AboveFloor(target->GetTransform().Position()) + followOffset;
     Vector3 position = wanted;
     if (damping > 0 && !_snap) {
       const float k = 1.0f - static_cast<float>(std::exp(-std::max(0.0, deltaSeconds) / damping));
@@ -43,7 +49,7 @@ void VirtualCamera::UpdatePlacement(double deltaSeconds) {
     t.SetPosition(position);
   }
   if (SceneObject* target = lookAt.Get(); target && !target->IsDestroyed()) {
-    const Vector3 towards = target->GetTransform().Position() - t.Position();
+    const Vector3 towards = AboveFloor(target->GetTransform().Position()) - t.Position();
     // Standing on the target leaves the rotation as it was.
     if (glm::length(towards) > 1e-5f) t.SetRotation(LookRotation(towards));
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -15,6 +16,13 @@ namespace Engine {
 
 class SceneObject;
 class Transform;
+
+enum class CameraBlendStyle { Cut, EaseInOut, Linear };
+
+struct CameraBlend {
+  CameraBlendStyle style = CameraBlendStyle::EaseInOut;
+  float time = 2;  // seconds
+};
 
 // What a camera sees from: a world placement and a vertical field of view.
 struct CameraState {
@@ -35,6 +43,11 @@ class VirtualCamera : public Component {
   // follows exactly. A camera that has just become live starts in place.
   float damping = 0;
   float fieldOfView = 60;
+  // The followed and looked-at points never read below this height: a target that sinks under
+  // the ground is filmed from above it, not from inside the ground.
+  std::optional<float> floorHeight;
+  // How the rig blends to this camera when it becomes the pick; the rig's default without one.
+  std::optional<CameraBlend> blendIn;
 
   void SetFollow(Transform* target);
   void SetLookAt(Transform* target);
@@ -52,6 +65,8 @@ class VirtualCamera : public Component {
   void OnEnable() override;
 
  private:
+  Vector3 AboveFloor(Vector3 point) const;
+
   std::uint64_t _activationOrder = 0;
   bool _snap = true;
 };

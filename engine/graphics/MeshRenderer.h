@@ -26,6 +26,9 @@ class MeshRenderer : public Component {
   // frame instead (a shape of its own is used when it has none).
   bool fitCollider = false;
   Material material;
+  // Metres: nearer the eye than this the shape fades out, and it is not drawn at all within half
+  // of it (flying debris never fills the lens). 0 draws it at any distance.
+  float nearFade = 0;
   bool castShadows = true;
   bool receiveShadows = true;
 

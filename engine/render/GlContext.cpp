@@ -151,8 +151,18 @@ std::unique_ptr<GlContext> GlContext::Create(const GlContextOptions& options, bo
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
   gl->_renderer = GlString(GL_RENDERER);
   gl->_version = GlString(GL_VERSION);
+  // What the driver granted, not what was asked: a context may come back without the samples.
+  GLint granted = 0;
+  if (gl->_samples > 0) glGetIntegerv(GL_SAMPLES, &granted);
+  const int asked = std::max(options.samples, 0);
+  gl->_samples = std::max(0, static_cast<int>(granted));
   if (gl->_samples > 0) glEnable(GL_MULTISAMPLE);
   Log::Info("Rendering with " + gl->_renderer + " (OpenGL " + gl->_version + ", " + gl->_driver + " video)");
+  if (gl->_samples > 0) {
+    Log::Info("Anti-aliasing: " + std::to_string(gl->_samples) + "x multisampling");
+  } else if (asked > 0) {
+    Log::Warning("Anti-aliasing: off, the driver refused " + std::to_string(asked) + "x multisampling");
+  }
   return gl;
 }
 

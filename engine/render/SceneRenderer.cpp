@@ -198,10 +198,18 @@ void SceneRenderer::Collect(World& world, std::uint64_t frame, const Vector3& vi
   for (MeshRenderer* renderer : world.FindAll<MeshRenderer>()) {
     if (!renderer->IsActiveAndEnabled()) continue;
     const Transform& t = renderer->GetTransform();
+    Material material = renderer->material;
+    if (renderer->nearFade > 0) {
+      const float half = 0.5f * renderer->nearFade;
+      const float shown = std::clamp((glm::distance(t.Position(), _viewPoint) - half) / half, 0.0f, 1.0f);
+      if (shown <= 0) continue;
+      material.baseColor.a *= shown;
+      material.gradientTop.a *= shown;
+    }
     const MeshPlacement placement = PlaceShape(ResolveShape(*renderer), t.Position(), t.Rotation(), t.LossyScale());
     // A plane is a floor or a backdrop: it takes shadows, and throwing its own would cost a
     // shadow map's worth of fill for nothing.
-    AddInstance(placement, renderer->material, renderer->castShadows && placement.key.shape != MeshShape::Plane,
+    AddInstance(placement, material, renderer->castShadows && placement.key.shape != MeshShape::Plane,
                 renderer->receiveShadows);
   }
   if (GraphicsDebug::DrawColliders()) {

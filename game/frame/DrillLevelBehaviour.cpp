@@ -10,16 +10,20 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/economy/UpgradeController.h"
 #include "game/frame/StoredValue.h"
+#include "game/frame/TimeScaleController.h"
 #include "game/tutorials/TutorialController.h"
 #include "game/ui/hud/UiController.h"
 #include "game/ui/feedback/Vibrator.h"
 #include "game/world/DamageEffectController.h"
+#include "game/world/CameraController.h"
 #include "game/world/FlightFit.h"
 #include "modules/ui/UISystem.h"
 
 namespace Game::Scripts::Behaviours {
 
 using Controllers::DamageEffectController;
+using Controllers::TimeScaleController;
+using CameraController = Controllers::Game::Scripts::Controllers::CameraController;
 using Controllers::UiController;
 using Controllers::UpgradeController;
 using Helpers::Vibrator;
@@ -73,6 +77,19 @@ void DrillLevelBehaviour::Initialize(std::function<void()> onInitialized) {
   if (auto* hud = UiController::Instance()) {
     if (auto* upgrades = hud->UpgradeDisplay()) upgrades->Open();
     if (auto* height = hud->HeightDisplay()) height->Open();
+  }
+  if (!_earningFeedback) {
+    Engine::Handle<DrillLevelBehaviour> self(this);
+    Vesk::UIModule::UISystem::Mount<::UI::Controllers::EarningFeedbackController>(
+        [self](::UI::Controllers::EarningFeedbackController& feedback) {
+          feedback.Initialize();
+          feedback.Open();
+          if (auto* level = self.Get()) {
+            level->_earningFeedback = Engine::Handle<::UI::Controllers::EarningFeedbackController>(&feedback);
+          } else {
+            Vesk::UIModule::UISystem::Unmount(feedback);
+          }
+        });
   }
   if (auto* tutorials = Utilities::Tutorials::TutorialController::Instance())
     tutorials->Play(Utilities::Tutorials::TutorialParams(Enums::TutorialType::Tap, {}, "Tap to jump!", 1.0f));
@@ -163,25 +180,56 @@ void DrillLevelBehaviour::RestoreObstacles() {
     if (auto* o = obstacle.Get()) o->Restore();
 }
 
-void DrillLevelBehaviour::OnCompletedRoll(RotationAccumulatorBehaviour&) {
+void DrillLevelBehaviour::OnCompletedRoll(RotationAccumulatorBehaviour& rolls) {
   AddReward();
-  if (!_landed) ++_paidRolls;
+  if (!_landed) {
+    ++_paidRolls;
+    ShowEarning(rolls.GetTransform().Position());
+  }
   Vibrator::Light(0.1f);
   if (auto* hud = UiController::Instance())
     if (auto* praise = hud->EncouragementDisplay()) praise->DisplayMessage(false);
 }
 
 void DrillLevelBehaviour::OnObstacleBroken(std::size_t index) {
+  if (_paidBreaks == 0) PlayFirstImpact();
   AddReward();
   ++_paidBreaks;
   if (index < _brokenBeforeLanding.size()) _brokenBeforeLanding[index] = true;
+  if (index < _obstacles.size())
+    if (const auto* obstacle = _obstacles[index].Get()) ShowEarning(obstacle->GetTransform().Position());
   Vibrator::Medium();
+}
+
+void DrillLevelBehaviour::PlayFirstImpact() {
+  // The first impact lands with a freeze, a moment of slow motion and a jolt of the camera as
+  // hard as the fall.
+  TimeScaleController::PlayImpactIfAny();
+  const PlayerCharacterBehaviour* character = player.Get();
+  const Engine::RigidBody* body = character ? character->playerRb.Get() : nullptr;
+  const float speed = body ? glm::length(body->LinearVelocity()) : 0.0f;
+  if (auto* brain = CameraController::MainCameraBrain())
+    brain->Shake(std::min(shakeMax, shakePerSpeed * speed), shakeSeconds);
+}
+
+void DrillLevelBehaviour::ShowEarning(const Engine::Vector3& where) {
+  auto* feedback = _earningFeedback.Get();
+  if (!feedback) return;
+  feedback->Pop(RewardFor(CurrentEarning()), where);
+  feedback->ShowTotal(_moneyGainedOnLevel);
+}
+
+void DrillLevelBehaviour::UnmountEarningFeedback() {
+  if (auto* feedback = _earningFeedback.Get()) Vesk::UIModule::UISystem::Unmount(*feedback);
+  _earningFeedback = {};
 }
 
 void DrillLevelBehaviour::OnGrounded() {
   // Only the first landing counts: breaks after it earn nothing.
   _groundedSubscription.Reset();
   UnsubscribeObstacles();
+  // The wait after the landing runs at full speed, however the impact went.
+  TimeScaleController::EndImpactIfAny();
   _landed = true;
   PassScore(_moneyGainedOnLevel);
   StartRoutine(ReplayRoutine());
@@ -195,6 +243,7 @@ Engine::Routine DrillLevelBehaviour::ReplayRoutine() {
     if (auto* height = hud->HeightDisplay()) height->Close();
     hud->ToggleBipedDamageIndicator(false);
   }
+  if (auto* feedback = _earningFeedback.Get()) feedback->HideTotal();
   Engine::Handle<DrillLevelBehaviour> self(this);
   Vesk::UIModule::UISystem::Mount<::UI::Controllers::SmashCamController>([self](::UI::Controllers::SmashCamController& overlay) {
     overlay.Initialize();
@@ -209,10 +258,13 @@ Engine::Routine DrillLevelBehaviour::ReplayRoutine() {
     dummy->GetTransform().SetParent(&GetTransform(), true);
     dummy->Launch();
   }
+  TimeScaleController::SetReplaySlowMotionIfAny(true);
   SetPriority(smashCam, REPLAY_CAMERA_PRIORITY);
 }
 
 void DrillLevelBehaviour::OnReplayFinished() {
+  // Full speed again before the wait for the second replay and before the level completes.
+  TimeScaleController::SetReplaySlowMotionIfAny(false);
   if (!_firstReplayFinished) {
     _firstReplayFinished = true;
     StartRoutine(FollowUpRoutine());
@@ -236,6 +288,7 @@ Engine::Routine DrillLevelBehaviour::FollowUpRoutine() {
     dummy->GetTransform().SetParent(&GetTransform(), true);
     dummy->Launch();
   }
+  TimeScaleController::SetReplaySlowMotionIfAny(true);
 }
 
 void DrillLevelBehaviour::OnEarningUpgraded() {
@@ -263,6 +316,8 @@ void DrillLevelBehaviour::Dispose() {
   if (auto* dummy = dummyPlayer.Get()) dummy->Dispose();
   if (auto* dummy = dummyPlayer2.Get()) dummy->Dispose();
   DamageEffectController::Dispose();
+  TimeScaleController::ResetAllIfAny();
+  UnmountEarningFeedback();
   UnsubscribeObstacles();
   for (const auto& obstacle : _obstacles)
     if (auto* o = obstacle.Get()) o->Dispose();

@@ -16,6 +16,7 @@
 #include "game/character/RotationAccumulatorBehaviour.h"
 #include "game/frame/LevelBehaviour.h"
 #include "game/ui/hud/HudSeams.h"
+#include "game/ui/feedback/EarningFeedbackController.h"
 #include "game/world/DummyPlayerCharacter.h"
 #include "game/world/ObstacleBehaviour.h"
 #include "game/world/ObstacleSpawner.h"
@@ -50,6 +51,11 @@ class DrillLevelBehaviour : public LevelBehaviour {
   float zoneMargin = 4.0f;
   // How near the stack's edge a flight may come down and still crash through it.
   float aimEdgeMargin = 0.8f;
+  // The camera's shake at the first impact: metres of wobble per m/s of the fall, at most
+  // shakeMax, over shakeSeconds of real time.
+  float shakePerSpeed = 0.012f;
+  float shakeMax = 0.4f;
+  float shakeSeconds = 0.35f;
 
   // The money of one roll or one broken obstacle at an earning level: (E + 1) × 5^k with
   // k = E div 3 clamped to 1..2.
@@ -77,6 +83,7 @@ class DrillLevelBehaviour : public LevelBehaviour {
   bool FirstReplayFinished() const { return _firstReplayFinished; }
   const std::vector<Engine::Handle<Ketterfall::ObstacleBehaviour>>& Obstacles() const { return _obstacles; }
   ::UI::Controllers::SmashCamController* SmashCamOverlay() const { return _smashCamController.Get(); }
+  ::UI::Controllers::EarningFeedbackController* EarningFeedback() const { return _earningFeedback.Get(); }
 
  protected:
   void OnDestroy() override;
@@ -96,6 +103,10 @@ class DrillLevelBehaviour : public LevelBehaviour {
 
   void OnCompletedRoll(RotationAccumulatorBehaviour& accumulator);
   void OnObstacleBroken(std::size_t index);
+  void PlayFirstImpact();
+  // A "+reward" where the money was earned and the running total, during the flight only.
+  void ShowEarning(const Engine::Vector3& where);
+  void UnmountEarningFeedback();
   void OnGrounded();
   void OnReplayFinished();
   void OnEarningUpgraded();
@@ -110,6 +121,7 @@ class DrillLevelBehaviour : public LevelBehaviour {
   int _paidRolls = 0;
   int _paidBreaks = 0;
   Engine::Handle<::UI::Controllers::SmashCamController> _smashCamController;
+  Engine::Handle<::UI::Controllers::EarningFeedbackController> _earningFeedback;
   std::vector<Engine::Handle<Ketterfall::ObstacleBehaviour>> _obstacles;
   std::vector<Engine::ScopedSubscription> _obstacleSubscriptions;  // same order as _obstacles
   std::vector<bool> _brokenBeforeLanding;                       // same order as _obstacles

@@ -33,6 +33,10 @@ void BreakableObstacleBehaviour::Break(const Engine::Transform& groundPoint) {
   if (auto* b = body.Get()) b->SetKinematic(false);
   SetShown(unbrokenObstacle, false);
   SetShown(brokenObstacle, true);
+  if (auto* burst = debris.Get(); burst && !_burst && debrisCount > 0) {
+    burst->Emit(debrisCount);
+    _burst = true;
+  }
 
   const Engine::Vector3 g = groundPoint.Position();
   const Engine::Vector3 up = groundPoint.Up();
@@ -66,6 +70,7 @@ void BreakableObstacleBehaviour::Restore() {
   }
   SetShown(unbrokenObstacle, true);
   SetShown(brokenObstacle, false);
+  _burst = false;
 }
 
 void BreakableObstacleBehaviour::Dispose() {

@@ -8,6 +8,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "game/world/ObstacleBehaviour.h"
 
@@ -22,6 +23,9 @@ class BreakableObstacleBehaviour : public ObstacleBehaviour {
   std::vector<Engine::Handle<Engine::RigidBody>> brokenPieces;
   float force = 1.0f;   // lower bound of each piece's impulse; the upper is five times it
   float radius = 5.0f;  // reach of the blast
+  // A burst of splinters, shards or dust at the first break after each restore.
+  Engine::Handle<Engine::ParticleSystem> debris;
+  int debrisCount = 0;
 
   void Initialize() override;
   void Restore() override;
@@ -33,6 +37,7 @@ class BreakableObstacleBehaviour : public ObstacleBehaviour {
   void Break(const Engine::Transform& groundPoint);
 
  private:
+  bool _burst = false;  // the debris of this break has flown
   std::vector<Engine::Vector3> _originalPositions;
   std::vector<Engine::Quaternion> _originalRotations;
   Engine::Vector3 _originalPosition{0, 0, 0};

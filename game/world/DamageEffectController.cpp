@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "game/frame/TimeScaleController.h"
 #include "game/ui/hud/UiController.h"
 #include "game/ui/feedback/Vibrator.h"
 
@@ -53,7 +54,9 @@ void DamageEffectController::OnAfterFrame() {
   Engine::Camera* camera = damageCamera.Get();
   Engine::SceneObject* bone = _bone.Get();
   if (!camera || !bone) return;
-  const Engine::Vector3 target = bone->GetTransform().Position();
+  // The middle of the limb, where its x-ray bone cracks, rather than the joint it hangs from.
+  const auto* breakable = _breakableBone.Get();
+  const Engine::Vector3 target = breakable ? breakable->GetTransform().Position() : bone->GetTransform().Position();
   Engine::Transform& t = camera->GetTransform();
   t.SetPosition(target + followOffset);
   t.LookAt(target);
@@ -63,8 +66,18 @@ void DamageEffectController::OnFinishedAnimating(::Behaviours::BreakableBoneBeha
   if (&breakable != _breakableBone.Get()) return;
   if (_internalTween.IsActive()) _internalTween.Kill();
   Engine::Handle<DamageEffectController> self(this);
-  _internalTween = Engine::Tween::To<float>([] { return static_cast<float>(Engine::Time::TimeScale()); },
-                                            [](float scale) { Engine::Time::SetTimeScale(scale); }, 1.0f, CLOSING_TIME)
+  // The close-up's own share of the time scale, not the engine's: a slowdown running meanwhile
+  // keeps its length.
+  using Channel = TimeScaleChannel;
+  _internalTween = Engine::Tween::To<float>(
+                       [] {
+                         auto* time = TimeScaleController::Instance();
+                         return time ? time->Get(Channel::CloseUp) : 1.0f;
+                       },
+                       [](float scale) {
+                         if (auto* time = TimeScaleController::Instance()) time->Set(Channel::CloseUp, scale);
+                       },
+                       1.0f, CLOSING_TIME)
                        .SetUpdate(true)
                        .SetTarget(this, Guard())
                        .OnComplete([self] {
@@ -84,7 +97,7 @@ void DamageEffectController::Disarm() {
     if (auto* frame = hud->DamageFrame()) frame->Clear();
   if (_internalTween.IsActive()) _internalTween.Kill();
   _internalTween = {};
-  Engine::Time::SetTimeScale(1.0);
+  TimeScaleController::ResetAllIfAny();
   Unsubscribe();
 }
 

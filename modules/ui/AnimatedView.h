@@ -20,6 +20,9 @@ class AnimatedView : public UiView<TController> {
   float duration = 0.3f;                                   // authored, seconds
   Engine::Ease openingEase = Engine::Ease::OutBack;        // authored
   Engine::Ease closingEase = Engine::Ease::InCubic;        // authored
+  // Opens and closes in real time, so a screen shown while the game is frozen or slowed still
+  // opens at its own pace.
+  bool realTime = false;  // authored
 
   bool Animating() const { return _animating; }
   const std::function<void()>& DoAfterAnimation() const { return _doAfterAnimation; }
@@ -98,6 +101,7 @@ class AnimatedView : public UiView<TController> {
         },
         Engine::Vector3(end, end, end), duration)
         .SetEase(ease)
+        .SetUpdate(realTime)
         .SetTarget(this, this->Guard())
         .OnComplete(std::move(completed));
   }

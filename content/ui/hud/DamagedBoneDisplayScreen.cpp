@@ -31,6 +31,8 @@ Engine::SceneObject& BuildDamagedBoneDisplay(Engine::World& world, Engine::Trans
   view.duration = look.Number("duration", view.duration);
   view.openingEase = EaseAt(look, "openingEase", view.openingEase);
   view.closingEase = EaseAt(look, "closingEase", view.closingEase);
+  // It opens at the first impact, inside the freeze and the slowdown.
+  view.realTime = true;
   content.Owner().SetActive(false);
   return root;
 }

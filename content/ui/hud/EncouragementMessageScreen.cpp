@@ -24,6 +24,7 @@ Engine::SceneObject& BuildEncouragementMessage(Engine::World& world, Engine::Tra
   controller.movementDistance = look.Number("movementDistance", controller.movementDistance);
   controller.baseColor = look.Colour("baseColor", controller.baseColor);
   controller.fadedColor = look.Colour("fadedColor", controller.fadedColor);
+  controller.fadeEase = EaseAt(look, "fadeEase", controller.fadeEase);
   return root;
 }
 

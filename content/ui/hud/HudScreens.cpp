@@ -12,6 +12,7 @@
 #include "game/ui/hud/MoneyIndicatorController.h"
 #include "game/ui/hud/ProgressBarController.h"
 #include "game/ui/hud/SmashCamController.h"
+#include "game/ui/feedback/EarningFeedbackController.h"
 #include "modules/ui/MountAssetRefUi.h"
 
 namespace Content {
@@ -38,6 +39,7 @@ void RegisterHudScreens() {
   RegisterScreen<DamagedBoneDisplayController>(Hud::BuildDamagedBoneDisplay);
   RegisterScreen<EncouragementMessageController>(Hud::BuildEncouragementMessage);
   RegisterScreen<SmashCamController>(Hud::BuildSmashCam);
+  RegisterScreen<EarningFeedbackController>(Hud::BuildEarningFeedback);
   Register(Game::Scripts::Utilities::Tutorials::TutorialController::OVERLAYS_ADDRESS, Tutorials::BuildTutorialOverlays);
   Register(Tutorials::HINT_ELEMENT_ADDRESS, Tutorials::BuildHintElement);
 }

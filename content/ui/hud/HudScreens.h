@@ -28,5 +28,6 @@ Engine::SceneObject& BuildDamageFrame(Engine::World& world, Engine::Transform* p
 Engine::SceneObject& BuildDamagedBoneDisplay(Engine::World& world, Engine::Transform* parent);
 Engine::SceneObject& BuildEncouragementMessage(Engine::World& world, Engine::Transform* parent);
 Engine::SceneObject& BuildSmashCam(Engine::World& world, Engine::Transform* parent);
+Engine::SceneObject& BuildEarningFeedback(Engine::World& world, Engine::Transform* parent);
 
 }  // namespace Content::Hud

@@ -40,7 +40,7 @@ void EncouragementMessageController::FadeText() {
                                                   if (auto* live = self.Get()) live->ApplyColour(*label, c);
                                                 },
                                                 fadedColor, lifetime)
-                   .SetEase(Engine::Ease::OutCirc)
+                   .SetEase(fadeEase)
                    .SetTarget(label, label->Guard());
 }
 

@@ -29,6 +29,9 @@ class EncouragementMessageController final
   Engine::Color baseColor{1, 1, 1, 1};
   Engine::Color fadedColor{1, 1, 1, 0};
   float movementDistance = 200.0f;
+  // How the colour goes to fadedColor over the lifetime; one that fades late keeps the words
+  // legible instead of a half-faded smudge for most of their rise.
+  Engine::Ease fadeEase = Engine::Ease::OutCirc;
 
   // The flag has no effect: every message praises.
   void DisplayMessage(bool isEncouraging);

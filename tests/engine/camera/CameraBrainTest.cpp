@@ -117,6 +117,34 @@ TEST(CameraBrainBlend, RunsForTheBlendTimeAfterAPriorityChangeThenRestsOnTheNewC
   EXPECT_FLOAT_EQ(s.camera.fieldOfView, 40.0f);
 }
 
+TEST(CameraBrainBlend, TakesTheIncomingCamerasOwnBlendOverTheDefault) {
+  CameraScene s;
+  s.AddShot("follow", 10, Vector3(0, 0, 0));
+  VirtualCamera& cut = s.AddShot("cut", 0, Vector3(10, 0, 0));
+  VirtualCamera& quick = s.AddShot("quick", 0, Vector3(20, 0, 0));
+  cut.blendIn = CameraBlend{CameraBlendStyle::Cut, 0};
+  quick.blendIn = CameraBlend{CameraBlendStyle::Linear, 0.5f};
+  RunFrames(s.world, 3);
+
+  cut.priority = 50;
+  s.world.RunFrame();
+  EXPECT_FALSE(s.brain.IsBlending());
+  ExpectNear(s.Position(), Vector3(10, 0, 0));
+
+  quick.priority = 60;
+  s.world.RunFrame();
+  EXPECT_TRUE(s.brain.IsBlending());
+  RunFrames(s.world, 15);  // 0.25 s of its own 0.5 s, not of the default 2 s
+  ExpectNear(s.Position(), Vector3(15, 0, 0), 1e-3f);
+  RunFrames(s.world, 16);
+  EXPECT_FALSE(s.brain.IsBlending());
+
+  quick.priority = 0;  // back to the cut camera: its own cut again
+  s.world.RunFrame();
+  EXPECT_FALSE(s.brain.IsBlending());
+  ExpectNear(s.Position(), Vector3(10, 0, 0));
+}
+
 TEST(CameraBrainBlend, NeverStartsWhenNothingChanges) {
   CameraScene s;
   VirtualCamera& shot = s.AddShot("shot", 10, Vector3(0, 0, 0));

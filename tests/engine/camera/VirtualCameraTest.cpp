@@ -31,6 +31,28 @@ TEST(VirtualCameraPlacement, SitsAtTheFollowOffsetAndLooksAtItsTarget) {
   EXPECT_NEAR(glm::distance(t.Position(), Vector3(-14, 12, 5)), 0.0f, 1e-4f);
 }
 
+TEST(VirtualCameraPlacement, WithAFloorFilmsATargetBelowItFromAboveTheFloor) {
+  World world;
+  SceneObject& target = world.CreateObject("hips");
+  VirtualCamera& side = world.CreateObject("side").AddComponent<VirtualCamera>();
+  side.SetFollow(&target.GetTransform());
+  side.SetLookAt(&target.GetTransform());
+  side.followOffset = Vector3(-10, 2, 0);
+  side.floorHeight = 1.5f;
+  struct Case {
+    float targetY, cameraY, lookY;  // the point looked at, seen along the camera's forward
+  };
+  for (const Case c : {Case{5, 7, 5}, Case{1.5f, 3.5f, 1.5f}, Case{-40, 3.5f, 1.5f}}) {
+    SCOPED_TRACE(testing::Message() << "target at y = " << c.targetY);
+    target.GetTransform().SetPosition(Vector3(0, c.targetY, 0));
+    world.RunFrame();
+    const Transform& t = side.GetTransform();
+    EXPECT_NEAR(t.Position().y, c.cameraY, 1e-4f);
+    const Vector3 towards = glm::normalize(Vector3(0, c.lookY, 0) - t.Position());
+    EXPECT_NEAR(glm::dot(t.Forward(), towards), 1.0f, 1e-5f);
+  }
+}
+
 TEST(VirtualCameraPlacement, WithDampingStartsInPlaceThenLagsBehind) {
   World world;
   SceneObject& target = world.CreateObject("target");

@@ -6,6 +6,7 @@
 #include "engine/animation/TimelinePlayer.h"
 #include "engine/core/Time.h"
 #include "game/character/BreakableBoneBehaviour.h"
+#include "game/frame/TimeScaleController.h"
 #include "game/world/DamageEffectController.h"
 #include "game/world/WorldTestSupport.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 using Game::Scripts::Controllers::DamageEffectController;
 using ::Behaviours::BreakableBoneBehaviour;
+using Game::Scripts::Controllers::TimeScaleChannel;
+using Game::Scripts::Controllers::TimeScaleController;
 
 class DamageCloseUp : public WorldTest::WorldFixture {
  protected:
@@ -20,6 +23,7 @@ class DamageCloseUp : public WorldTest::WorldFixture {
     WorldFixture::SetUp();
     auto& object = World().CreateObject("DamageEffect");
     controller = &object.AddComponent<DamageEffectController>();
+    time = &object.AddComponent<TimeScaleController>();
     controller->followOffset = {0.5f, 0, 0};
     auto& camera = World().CreateObject("CloseUpCamera", &object.GetTransform());
     controller->damageCamera = &camera.AddComponent<Engine::Camera>();
@@ -45,6 +49,7 @@ class DamageCloseUp : public WorldTest::WorldFixture {
   Engine::Vector3 CameraPosition() const { return controller->damageCamera->GetTransform().Position(); }
 
   DamageEffectController* controller = nullptr;
+  TimeScaleController* time = nullptr;
   BreakableBoneBehaviour* boneA = nullptr;
   BreakableBoneBehaviour* boneB = nullptr;
 };
@@ -77,7 +82,7 @@ TEST_F(DamageCloseUp, FilmsTheFirstBoneAndIgnoresASecondHitMeanwhile) {
 
 TEST_F(DamageCloseUp, EndsOnlyWithItsOwnBoneAndAfterTheRealTimeHold) {
   DamageEffectController::Initialize();
-  Engine::Time::SetTimeScale(0.25);
+  time->Set(TimeScaleChannel::CloseUp, 0.25f);
   DamageEffectController::PlayerReceivedDamage(boneA->Owner(), *boneA);
   // Another bone's animation ending does not end this close-up.
   boneB->Play();
@@ -91,6 +96,7 @@ TEST_F(DamageCloseUp, EndsOnlyWithItsOwnBoneAndAfterTheRealTimeHold) {
   const double held = Engine::Time::RealtimeSinceStartup() - finishedAt;
   EXPECT_NEAR(held, DamageEffectController::CLOSING_TIME, 2.0 / 60.0);
   EXPECT_DOUBLE_EQ(Engine::Time::TimeScale(), 1.0) << "the hold brings the time scale back to 1";
+  EXPECT_EQ(time->Get(TimeScaleChannel::CloseUp), 1.0f);
 
   // Armed again: the next hit is filmed.
   DamageEffectController::PlayerReceivedDamage(boneB->Owner(), *boneB);
@@ -102,7 +108,8 @@ TEST_F(DamageCloseUp, DisposeDuringACloseUpEndsItAtOnceWithTheTimeScaleAtOne) {
   DamageEffectController::Initialize();
   DamageEffectController::PlayerReceivedDamage(boneA->Owner(), *boneA);
   ASSERT_TRUE(RunUntil([&] { return !boneA->IsPlaying(); }, 120));
-  Engine::Time::SetTimeScale(0.5);  // the closing tween is running
+  time->Set(TimeScaleChannel::CloseUp, 0.5f);  // the closing tween is running
+  time->Set(TimeScaleChannel::Replay, 0.5f);
   RunFrames(2);
   DamageEffectController::Dispose();
   EXPECT_FALSE(controller->IsCapturing());
@@ -112,14 +119,14 @@ TEST_F(DamageCloseUp, DisposeDuringACloseUpEndsItAtOnceWithTheTimeScaleAtOne) {
   EXPECT_DOUBLE_EQ(Engine::Time::TimeScale(), 1.0);
 
   // Disarmed: hits and finishes change nothing now.
-  Engine::Time::SetTimeScale(0.5);
+  time->Set(TimeScaleChannel::CloseUp, 0.5f);
   DamageEffectController::PlayerReceivedDamage(boneB->Owner(), *boneB);
   EXPECT_FALSE(boneB->IsPlaying());
   boneA->Play();
   ASSERT_TRUE(RunUntil([&] { return !boneA->IsPlaying(); }, 120));
   RunFrames(30);
-  EXPECT_DOUBLE_EQ(Engine::Time::TimeScale(), 0.5) << "no tween after the dispose";
-  Engine::Time::SetTimeScale(1);
+  EXPECT_EQ(time->Get(TimeScaleChannel::CloseUp), 0.5f) << "no tween after the dispose";
+  EXPECT_DOUBLE_EQ(Engine::Time::TimeScale(), 0.5);
 }
 
 TEST(DamageCloseUpWithoutController, StaticCallsDoNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestScreens.h"
+#include "engine/core/Time.h"
 
 namespace UiModuleTest {
 namespace {
@@ -165,6 +166,22 @@ TYPED_TEST(AnimatedViews, ADestroyedViewsTweenNeverTouchesIt) {
   UISystem::Unmount(*this->screen);
   this->RunFrames(30);  // under Asan, a touched view would be a use after free
   EXPECT_EQ(this->LiveScreens(TypeParam::CLASS_NAME), 0);
+}
+
+TYPED_TEST(AnimatedViews, InRealTimeOpensWhileTheGameIsFrozenAndOtherwiseWaitsForIt) {
+  for (bool realTime : {true, false}) {
+    SCOPED_TRACE(realTime ? "in real time" : "in game time");
+    auto& view = this->View();
+    view.realTime = realTime;
+    Engine::Time::SetTimeScale(0);
+    this->screen->Open();
+    this->RunFrames(static_cast<int>(view.duration * 60) + 3);
+    EXPECT_EQ(view.Opened(), realTime);
+    Engine::Time::SetTimeScale(1);
+    ASSERT_TRUE(this->FinishAnimation());
+    this->screen->Close();
+    ASSERT_TRUE(this->FinishAnimation());
+  }
 }
 
 using ClosingPanel = UiFixture;
