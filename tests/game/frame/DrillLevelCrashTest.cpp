@@ -65,24 +65,14 @@ TEST_P(ReplayView, BothReplaysShowTheCharacterClearOfThePlinthOnEveryLevelEntry)
     const std::string where = Scenes().CurrentLevelEntry()->id + " at E = " + std::to_string(progress.earning) +
                               ", H = " + std::to_string(progress.height);
     int frames[2] = {0, 0}, seen[2] = {0, 0};
-    const Engine::Vector2 point(540, 960);
-    Engine::Input::Push({Engine::PointerEvent::Kind::Move, point});
-    Engine::Input::Push({Engine::PointerEvent::Kind::Down, point});
-    const double pressedAt = Engine::Time::UnscaledTime();
-    bool released = false;
-    for (int frame = 0; frame < 4000 && completions.empty(); ++frame) {
-      if (!released && Engine::Time::UnscaledTime() - pressedAt >= 2.5) {
-        Engine::Input::Push({Engine::PointerEvent::Kind::Up, point});
-        released = true;
-      }
-      World().RunFrame();
+    HoldWatching(2.5, 4000, [&] { return completions.empty(); }, [&] {
       for (int replay = 0; replay < 2; ++replay) {
         const GB::DummyPlayerCharacter& dummy = replay == 0 ? *level->dummyPlayer : *level->dummyPlayer2;
         if (!dummy.IsPlaying() || !dummy.Owner().ActiveInHierarchy()) continue;
         ++frames[replay];
         if (SeesHips(dummy)) ++seen[replay];
       }
-    }
+    });
     ASSERT_EQ(completions, std::vector<bool>{true}) << where;
     std::printf("replay view %s: %d/%d and %d/%d frames\n", where.c_str(), seen[0], frames[0], seen[1], frames[1]);
     for (int replay = 0; replay < 2; ++replay) {
@@ -122,23 +112,13 @@ TEST_F(DrillLevel, TheStackIsInThePictureWellBeforeTheImpactOnEveryLevelEntry) {
     ASSERT_NE(level, nullptr);
     const std::string where = Scenes().CurrentLevelEntry()->id;
     const Engine::Vector3 top = level->player->aimTarget.value_or(level->obstacleSpawner->GetTransform().Position());
-    const Engine::Vector2 point(540, 960);
-    Engine::Input::Push({Engine::PointerEvent::Kind::Move, point});
-    Engine::Input::Push({Engine::PointerEvent::Kind::Down, point});
-    const double pressedAt = Engine::Time::UnscaledTime();
-    bool released = false;
     double seenAt = -1, impactAt = -1;
-    for (int frame = 0; frame < 1200 && level->PaidBreaks() == 0; ++frame) {
-      if (!released && Engine::Time::UnscaledTime() - pressedAt >= 2.5) {
-        Engine::Input::Push({Engine::PointerEvent::Kind::Up, point});
-        released = true;
-      }
-      World().RunFrame();
+    HoldWatching(2.5, 1200, [&] { return level->PaidBreaks() == 0; }, [&] {
       const bool seen = InPicture(top);
       if (seen && seenAt < 0) seenAt = Engine::Time::UnscaledTime();
       if (!seen) seenAt = -1;  // in view from then on, not a glimpse
       if (level->PaidBreaks() > 0) impactAt = Engine::Time::UnscaledTime();
-    }
+    });
     ASSERT_GT(impactAt, 0) << where;
     std::printf("stack ahead %s: in the picture %.2f s before the impact\n", where.c_str(), seenAt < 0 ? -1.0 : impactAt - seenAt);
     EXPECT_GE(impactAt - seenAt, 1.0) << where;
@@ -169,19 +149,9 @@ TEST_P(LooseCrash, LimbsSwingWideAtHoldingJointsAndNothingSinksBelowTheGround) {
   float widestGap = 0, lowest = 1e9f;
   int frames = 0;
 
-  const Engine::Vector2 point(540, 960);
-  Engine::Input::Push({Engine::PointerEvent::Kind::Move, point});
-  Engine::Input::Push({Engine::PointerEvent::Kind::Down, point});
-  const double pressedAt = Engine::Time::UnscaledTime();
-  bool released = false;
-  for (int frame = 0; frame < 3000 && !level->dummyPlayer->IsPlaying(); ++frame) {
-    if (!released && Engine::Time::UnscaledTime() - pressedAt >= 2.5) {
-      Engine::Input::Push({Engine::PointerEvent::Kind::Up, point});
-      released = true;
-    }
-    World().RunFrame();
+  HoldWatching(2.5, 3000, [&] { return !level->dummyPlayer->IsPlaying(); }, [&] {
     // The frame the replay starts puts the character away: the crash ended before it.
-    if (level->PaidBreaks() == 0 || level->dummyPlayer->IsPlaying()) continue;
+    if (level->PaidBreaks() == 0 || level->dummyPlayer->IsPlaying()) return;
     ++frames;
     for (std::size_t j = 0; j < joints.size(); ++j) {
       const Engine::JointAngles a = joints[j]->CurrentAngles();
@@ -193,7 +163,7 @@ TEST_P(LooseCrash, LimbsSwingWideAtHoldingJointsAndNothingSinksBelowTheGround) {
       widestGap = std::max(widestGap, joints[j]->PivotGap());
     }
     for (const Engine::Transform* bone : bones) lowest = std::min(lowest, bone->Position().y);
-  }
+  });
   ASSERT_TRUE(level->dummyPlayer->IsPlaying()) << "the level reached its replay";
   ASSERT_GT(frames, 0) << "the flight reached the stack";
   int wideJoints = 0;
@@ -234,19 +204,9 @@ TEST_F(DrillLevel, EveryPaidRollAndBreakPopsUpAndTheRunningTotalShowsTheLevelsMo
       totalAtLanding = feedback->totalLabel->text;
     });
     bool totalDuringReplay = false;
-    const Engine::Vector2 point(540, 960);
-    Engine::Input::Push({Engine::PointerEvent::Kind::Move, point});
-    Engine::Input::Push({Engine::PointerEvent::Kind::Down, point});
-    const double pressedAt = Engine::Time::UnscaledTime();
-    bool released = false;
-    for (int frame = 0; frame < 4000 && completions.empty(); ++frame) {
-      if (!released && Engine::Time::UnscaledTime() - pressedAt >= 2.5) {
-        Engine::Input::Push({Engine::PointerEvent::Kind::Up, point});
-        released = true;
-      }
-      World().RunFrame();
+    HoldWatching(2.5, 4000, [&] { return completions.empty(); }, [&] {
       if (level->dummyPlayer->IsPlaying() && feedback->totalGroup->ActiveInHierarchy()) totalDuringReplay = true;
-    }
+    });
     ASSERT_TRUE(landed);
     EXPECT_EQ(shownAtLanding, level->PaidRolls() + level->PaidBreaks()) << "one pop-up per paid roll and break";
     EXPECT_GT(level->PaidBreaks(), 0);

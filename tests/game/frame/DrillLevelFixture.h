@@ -2,6 +2,7 @@
 // recorded, and a player that holds the press for a while.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,26 @@ class DrillLevel : public FrameTest::GameFixture {
       World().RunFrame();
     }
     return !completions.empty();
+  }
+
+  // The same press in unscaled time, for watching the crash frame by frame: holds `seconds`,
+  // releases, and runs frames while `goOn()` holds (at most `maxFrames`), calling `eachFrame()`
+  // after each one. The hold does not stretch with the impact's slowdown.
+  void HoldWatching(double seconds, int maxFrames, const std::function<bool()>& goOn,
+                    const std::function<void()>& eachFrame) {
+    const Engine::Vector2 point(540, 960);
+    Engine::Input::Push({Engine::PointerEvent::Kind::Move, point});
+    Engine::Input::Push({Engine::PointerEvent::Kind::Down, point});
+    const double pressedAt = Engine::Time::UnscaledTime();
+    bool released = false;
+    for (int frame = 0; frame < maxFrames && goOn(); ++frame) {
+      if (!released && Engine::Time::UnscaledTime() - pressedAt >= seconds) {
+        Engine::Input::Push({Engine::PointerEvent::Kind::Up, point});
+        released = true;
+      }
+      World().RunFrame();
+      eachFrame();
+    }
   }
 
   DrillLevelBehaviour* level = nullptr;
