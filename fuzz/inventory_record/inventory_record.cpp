@@ -54,12 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.SetString(InventoryPrefsJsonProvider::DataKey, original);
   }
 
+  // The store refuses a float that is not finite: then there is no record at all.
+  const bool held = store.HasKey(InventoryPrefsJsonProvider::DataKey);
   InventoryPrefsJsonProvider provider;
   const auto loaded = provider.Load();
   const bool keptAside = store.HasKey(InventoryPrefsJsonProvider::UnreadableKey);
   const bool dropped = store.HasKey(InventoryPrefsJsonProvider::DroppedItemsKey);
   if (kind == 0x01 || kind == 0x02) {
-    KF_FUZZ_REQUIRE(keptAside && loaded.Size() == 0, "a record stored as a number is kept aside");
+    KF_FUZZ_REQUIRE(loaded.Size() == 0, "a record stored as a number loads nothing");
+    if (held) KF_FUZZ_REQUIRE(keptAside, "a record stored as a number is kept aside");
   } else {
     if (keptAside)
       KF_FUZZ_REQUIRE(store.GetString(InventoryPrefsJsonProvider::UnreadableKey, "") == original,
