@@ -44,11 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ifstream in(builtIn);
     return json::parse(in);
   }();
-  static const fs::path file = [] {
-    const fs::path dir = fs::temp_directory_path() / ("kf-fuzz-settings-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir / "services.json";
-  }();
+  // The loader reads files: each case is written to one of this process's own, removed at exit.
+  struct Scratch {
+    fs::path dir = fs::temp_directory_path() / ("kf-fuzz-settings-" + std::to_string(::getpid()));
+    Scratch() { fs::create_directories(dir); }
+    ~Scratch() {
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    }
+  };
+  static const Scratch scratch;
+  static const fs::path file = scratch.dir / "services.json";
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
