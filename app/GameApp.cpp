@@ -65,7 +65,8 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     }
     scriptSteps = std::move(parsed.steps);
   }
-  auto servicesSettings = Sdk::Settings::LoadServicesSettings(std::optional<std::filesystem::path>(options.dataDir));
+  auto servicesSettings = Sdk::Settings::LoadServicesSettings(std::optional<std::filesystem::path>(options.dataDir),
+                                                               options.servicesPreset);
   if (!servicesSettings.Ok()) {
     err << "ketterfall: " << servicesSettings.error << "\n";
     return 2;

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "engine/input/PointerScript.h"
+#include "sdk/settings/ServicesSettings.h"
 
 namespace App {
 
@@ -40,7 +41,7 @@ const std::set<std::string> FLAGS = {"--headless", "--realtime", "--autoplay", "
 const std::set<std::string> VALUED = {"--data-dir", "--levels",     "--hold",          "--buy",       "--script",
                                       "--frames",   "--max-seconds", "--seed",         "--report",    "--screenshot",
                                       "--screenshot-at", "--log-level", "--open-link", "--service", "--grep", "--size",
-                                      "--buy-policy"};
+                                      "--buy-policy", "--services-preset"};
 // What each command takes besides --help; anything else given to it is refused.
 const std::set<std::string> STORE_OPTIONS = {"--data-dir"};
 const std::set<std::string> EVENTS_OPTIONS = {"--data-dir", "--service", "--grep", "--follow"};
@@ -197,6 +198,14 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
       if (value != "info" && value != "warning" && value != "error")
         return fail("--log-level is info, warning or error, not '" + value + "'");
       o.logLevel = value;
+    } else if (name == "--services-preset") {
+      if (!Sdk::Settings::ServicesPresetFile(value)) {
+        std::string known;
+        for (const std::string& preset : Sdk::Settings::ServicesPresetNames()) known += (known.empty() ? "" : ", ") + preset;
+        return fail("--services-preset is one of " + (known.empty() ? std::string("(none installed)") : known) + ", not '" +
+                    value + "'");
+      }
+      o.servicesPreset = value;
     } else if (name == "--open-link") {
       o.openLink = value;
     } else if (name == "--service") {
@@ -249,6 +258,8 @@ std::string UsageText() {
   --overlay           show the debug overlay from the start (F1 toggles it in the window)
   --log-level L       info, warning or error (warning)
   --open-link URL     start as if opened through this deep link
+  --services-preset P the outside services failing one way (content/data/service-presets/P.json,
+                      merged over the built-in settings; <data-dir>/services.json still wins)
 
 An option's value that starts with "-" is written --option=VALUE. The store's KEY, TYPE and
 VALUE are taken as given (TYPE is int, float or string).

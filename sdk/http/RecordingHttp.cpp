@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -81,18 +82,29 @@ void RecordingHttp::Get(const std::string& url, double timeoutSeconds, std::func
   auto& delivery = Delivery::MainThreadDelivery::Current();
   const std::uint64_t token = delivery.BeginOutside();
   const std::string failure = Settings().Text("http.failure", "");
+  // A server that takes the request and never answers ("http.neverAnswers": URL prefixes): the
+  // request waits out its whole timeout, as it would against such a host.
+  bool unanswered = false;
+  if (const auto* hosts = Settings().Node("http.neverAnswers"); hosts && hosts->is_array())
+    for (const auto& prefix : *hosts)
+      if (prefix.is_string() && !prefix.get<std::string>().empty() && url.rfind(prefix.get<std::string>(), 0) == 0)
+        unanswered = true;
   auto finish = [this, url, done = std::move(done)](HttpResponse response, long long ms) {
     Note("get", {{"url", RecordedUrl(url)}, {"status", response.status}, {"ms", ms},
                  {"error", response.error.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(response.error)}});
     if (done) done(response);
   };
-  std::thread([&delivery, token, url, timeoutSeconds, failure, finish = std::move(finish)]() mutable {
+  std::thread([&delivery, token, url, timeoutSeconds, failure, unanswered, finish = std::move(finish)]() mutable {
     const auto start = std::chrono::steady_clock::now();
     HttpResponse response;
     if (!curlReady)
       response.error = "the HTTP library did not start";
     else if (!failure.empty())
       response.error = failure;  // a failure asked for by the settings, without touching the network
+    else if (unanswered) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(std::clamp(timeoutSeconds, 0.001, 3600.0)));
+      response.error = "Timeout was reached";
+    }
     else
       response = Fetch(url, timeoutSeconds);
     const long long ms =

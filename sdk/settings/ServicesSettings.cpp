@@ -1,5 +1,6 @@
 #include "sdk/settings/ServicesSettings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -45,6 +46,10 @@ bool ReadJson(const std::filesystem::path& file, json* out, std::string* error) 
     *out = json::parse(text.str());
   } catch (const json::parse_error& e) {
     *error = file.string() + ": does not parse at byte " + std::to_string(e.byte);
+    return false;
+  } catch (const json::exception&) {
+    // The parser's other refusal: a number beyond a double (1e400) is no setting, not a crash.
+    *error = file.string() + ": does not parse: a number is too large";
     return false;
   }
   if (!out->is_object()) {
@@ -93,10 +98,11 @@ const json* Find(const json& root, const std::string& path) {
   return nullptr;
 }
 
-}  // namespace
+std::filesystem::path PresetFolder() { return Engine::ContentData::ContentDirectory() / "data" / "service-presets"; }
 
-SettingsResult LoadServicesSettings(const std::filesystem::path& builtIn,
-                                    const std::optional<std::filesystem::path>& override) {
+// Reads the built-in file, then merges each existing file of `overrides` over it in turn.
+SettingsResult Load(const std::filesystem::path& builtIn, const std::vector<std::filesystem::path>& overrides,
+                    const std::optional<std::filesystem::path>& preset) {
   SettingsResult result;
   if (!ReadJson(builtIn, &result.settings, &result.error)) return result;
   for (const char* key : FIXED_KEYS)
@@ -104,18 +110,69 @@ SettingsResult LoadServicesSettings(const std::filesystem::path& builtIn,
       result.error = builtIn.string() + ": " + key + ": missing";
       return result;
     }
-  std::error_code ec;
-  if (!override || !std::filesystem::exists(*override, ec)) return result;
-  json over;
-  if (!ReadJson(*override, &over, &result.error)) return result;
-  if (!Merge(result.settings, over, "", *override, &result.error)) return result;
+  std::vector<std::filesystem::path> files;
+  if (preset) files.push_back(*preset);
+  files.insert(files.end(), overrides.begin(), overrides.end());
+  for (const auto& file : files) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) continue;
+    json over;
+    if (!ReadJson(file, &over, &result.error)) return result;
+    // A preset is content: a file it names lives in the content folder, wherever the run starts.
+    if (preset && file == *preset) {
+      if (auto rc = over.find("remoteConfig"); rc != over.end() && rc->is_object())
+        if (auto source = rc->find("source"); source != rc->end() && source->is_string()) {
+          const std::string text = source->get<std::string>();
+          if (!text.empty() && text.find("://") == std::string::npos && std::filesystem::path(text).is_relative())
+            *source = (Engine::ContentData::ContentDirectory() / text).string();
+        }
+    }
+    if (!Merge(result.settings, over, "", file, &result.error)) return result;
+  }
   return result;
 }
 
+}  // namespace
+
+SettingsResult LoadServicesSettings(const std::filesystem::path& builtIn,
+                                    const std::optional<std::filesystem::path>& override) {
+  std::vector<std::filesystem::path> overrides;
+  if (override) overrides.push_back(*override);
+  return Load(builtIn, overrides, std::nullopt);
+}
+
 SettingsResult LoadServicesSettings(const std::optional<std::filesystem::path>& dataDir) {
-  std::optional<std::filesystem::path> override;
-  if (dataDir) override = *dataDir / "services.json";
-  return LoadServicesSettings(Engine::ContentData::ContentDirectory() / "data" / "services.json", override);
+  return LoadServicesSettings(dataDir, "");
+}
+
+SettingsResult LoadServicesSettings(const std::optional<std::filesystem::path>& dataDir, const std::string& preset) {
+  std::vector<std::filesystem::path> overrides;
+  if (dataDir) overrides.push_back(*dataDir / "services.json");
+  std::optional<std::filesystem::path> presetFile;
+  if (!preset.empty()) {
+    presetFile = ServicesPresetFile(preset);
+    if (!presetFile) {
+      SettingsResult unknown;
+      unknown.error = "unknown services preset '" + preset + "'";
+      return unknown;
+    }
+  }
+  return Load(Engine::ContentData::ContentDirectory() / "data" / "services.json", overrides, presetFile);
+}
+
+std::vector<std::string> ServicesPresetNames() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(PresetFolder(), ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json") names.push_back(it->path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<std::filesystem::path> ServicesPresetFile(const std::string& name) {
+  const auto names = ServicesPresetNames();
+  if (std::find(names.begin(), names.end(), name) == names.end()) return std::nullopt;
+  return PresetFolder() / (name + ".json");
 }
 
 const nlohmann::json* ServicesSettings::Node(const std::string& path) const { return Find(_root, path); }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,14 @@ SettingsResult LoadServicesSettings(const std::filesystem::path& builtIn,
                                     const std::optional<std::filesystem::path>& override);
 // The built-in file of the content folder and, with a data folder, its services.json.
 SettingsResult LoadServicesSettings(const std::optional<std::filesystem::path>& dataDir);
+// The same with the named preset (content/data/service-presets/<preset>.json) merged over the
+// built-in file first, so a person's services.json still wins over it; an empty name is none.
+SettingsResult LoadServicesSettings(const std::optional<std::filesystem::path>& dataDir, const std::string& preset);
+
+// The presets a run can name (--services-preset), sorted; and the file of one (nullopt for a name
+// that is not among them).
+std::vector<std::string> ServicesPresetNames();
+std::optional<std::filesystem::path> ServicesPresetFile(const std::string& name);
 
 // Typed reads of a dotted path ("mediation.interstitial.fill"); the loader has checked the
 // types, so a missing key answers the fallback.

@@ -34,6 +34,9 @@ TEST(CommandLine, RefusesValuesThatAreNotTakenAsGiven) {
       {{"events", "--report", "r.json"}, "option --report does not apply to events"},
       {{"--headless", "--grep", "x"}, "option --grep goes with events"},
       {{"store", "get", "k", "extra"}, "unexpected argument 'extra'"},
+      {{"--headless", "--services-preset", "no-such"}, "--services-preset is one of "},
+      {{"--services-preset", "../service-presets/no-fill"}, "--services-preset is one of "},
+      {{"events", "--services-preset", "no-fill"}, "option --services-preset does not apply to events"},
   };
   for (const auto& c : cases) {
     const ParseOutcome parsed = ParseCommandLine(c.args);

@@ -82,6 +82,46 @@ TEST_F(ServicesSettingsTest, AFileThatDoesNotParseIsRefusedAndAMissingOverrideIs
   EXPECT_TRUE(none.Ok()) << none.error;
 }
 
+TEST_F(ServicesSettingsTest, ANumberBeyondADoubleIsRefusedLikeAFileThatDoesNotParse) {
+  for (const char* text : {R"({"ipLookup": {"timeoutSeconds": 1e400}})", R"({"extra": [-1E999]})"}) {
+    SCOPED_TRACE(text);
+    auto result = Load(text);
+    ASSERT_FALSE(result.Ok());
+    EXPECT_NE(result.error.find("services.json: does not parse"), std::string::npos) << result.error;
+    EXPECT_EQ(result.error.find('\n'), std::string::npos) << "one line";
+  }
+}
+
+TEST_F(ServicesSettingsTest, APresetMergesUnderTheDataFoldersFileAndAnUnknownOneIsRefused) {
+  const auto names = ServicesPresetNames();
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    auto result = LoadServicesSettings(std::optional<fs::path>(dir / "no-such-folder"), name);
+    EXPECT_TRUE(result.Ok()) << result.error;
+  }
+  // no-fill empties every format; the person's own file still wins over the preset.
+  Write("services.json", R"({"mediation": {"rewarded": {"fill": 0.5}}})");
+  auto merged = LoadServicesSettings(std::optional<fs::path>(dir), "no-fill");
+  ASSERT_TRUE(merged.Ok()) << merged.error;
+  ServicesSettings s(merged.settings);
+  EXPECT_EQ(s.Number("mediation.interstitial.fill", -1), 0.0);
+  EXPECT_EQ(s.Number("mediation.rewarded.fill", -1), 0.5);
+  EXPECT_EQ(s.Number("mediation.interstitial.loadLatencySeconds", -1), 0.5) << "the built-in values under it stay";
+
+  auto unknown = LoadServicesSettings(std::optional<fs::path>(dir), "no-such-preset");
+  EXPECT_EQ(unknown.error, "unknown services preset 'no-such-preset'");
+  EXPECT_FALSE(ServicesPresetFile("../services").has_value()) << "a preset is a name, not a path";
+}
+
+TEST_F(ServicesSettingsTest, APresetsRemoteConfigFileIsFoundInTheContentFolderWhereverTheRunStarts) {
+  auto result = LoadServicesSettings(std::optional<fs::path>(dir / "none"), "remote-config-garbage");
+  ASSERT_TRUE(result.Ok()) << result.error;
+  const fs::path source = ServicesSettings(result.settings).Text("remoteConfig.source", "");
+  EXPECT_TRUE(source.is_absolute()) << source;
+  EXPECT_TRUE(fs::is_regular_file(source)) << source;
+}
+
 TEST_F(ServicesSettingsTest, TheBuiltInFileMustHoldTheFixedKeys) {
   auto result = LoadServicesSettings(Write("thin.json", R"({"ipLookup": {"services": []}})"), std::nullopt);
   ASSERT_FALSE(result.Ok());

@@ -50,7 +50,7 @@ TEST(DeepLinkParse, ALinkOverTheLimitIsIgnoredWhole) {
 
 // Every committed input of the parser's fuzz target, so a case it once found stays covered.
 TEST(DeepLinkParse, TheFuzzCorpusParsesWithoutThrowing) {
-  const std::filesystem::path corpus = std::filesystem::path(__FILE__).parent_path() / "deeplink-corpus";
+  const std::filesystem::path corpus = std::filesystem::path(KF_SOURCE_DIR) / "fuzz" / "deep_link" / "corpus";
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     std::ifstream in(entry.path(), std::ios::binary);
