@@ -277,7 +277,8 @@ Exit status:
      a store key is missing
   2  bad arguments, checked before anything runs: an unknown or misplaced option, a bad
      value, a script that does not parse or breaks its limits, an output path that cannot be
-     written or is one of the store's own files
+     written or is one of the store's own files, a services settings file that does not
+     parse or holds a wrong-typed value, an unknown --services-preset
   3  the watchdog (--max-seconds, or the headless default) stopped the run
 )",
                      fmt::arg("per", WATCHDOG_SECONDS_PER_LEVEL), fmt::arg("min", WATCHDOG_MIN_SECONDS),
