@@ -30,7 +30,7 @@ class UiRaycaster {
   static RaycastResult Raycast(World& world, Vector2 screenPoint);
   // Without the layout pass, for callers that just ran it.
   static std::vector<RaycastResult> RaycastLaidOut(World& world, Vector2 screenPoint);
-  // Walks of the UI so far, the cache's misses (tests and benchmarks read it).
+  // Walks of the UI so far: the hit cache's misses.
   static unsigned long long Walks();
 };
 
