@@ -59,7 +59,12 @@ void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
   SetRotation(LookRotation(worldTarget - Position(), up));
 }
 
+void Transform::Watch() { _watchRound = _owner->GetWorld().WatchRound(); }
+
+bool Transform::IsWatched() const { return _watchRound == _owner->GetWorld().WatchRound(); }
+
 void Transform::NoteWatchedMove() const {
+  if (!IsWatched()) return;  // a watch from an earlier round has lapsed
   // Nothing below an inactive object is drawn or hit, and showing it again changes the scene's
   // shape: its moves meanwhile (a hidden element's looping tween) need not count.
   if (_owner->ActiveInHierarchy()) _owner->GetWorld().NoteWatchedMove();

@@ -67,17 +67,25 @@ class Transform {
   // Counts every change of this placement or any parent's; physics uses it to know when a
   // kinematic body must follow its transform.
   unsigned long long Version() const;
-  // From now on every change of this placement while its object is active in the hierarchy also
-  // counts in the world's WatchedMoves, so a cache of what a part of the scene looks like (the
-  // UI's hits) can tell it moved.
-  void Watch() { _watched = true; }
+  // From now on, until the world renews its watches (World::RenewWatches), every change of this
+  // placement while its object is active in the hierarchy also counts in the world's
+  // WatchedMoves, so a cache of what a part of the scene looks like (the UI's hits) can tell it
+  // moved. A cache renews the watches when what it depends on may have changed, and watches only
+  // what it depends on: moves of the rest cost it nothing.
+  void Watch();
+  bool IsWatched() const;
+  // Counts in WatchedMoves as a move of this placement would: for a change that moves nothing
+  // but alters what the placement covers (a rect's size).
+  void NoteChangedInPlace() const {
+    if (_watchRound) NoteWatchedMove();
+  }
 
  private:
   friend class SceneObject;
   friend class World;
   void MarkMoved() {
     ++_version;
-    if (_watched) NoteWatchedMove();
+    if (_watchRound) NoteWatchedMove();
   }
   void NoteWatchedMove() const;
   void NoteStructureChanged() const;
@@ -90,7 +98,7 @@ class Transform {
   Quaternion _localRotation{1, 0, 0, 0};
   Vector3 _localScale{1, 1, 1};
   unsigned long long _version = 0;
-  bool _watched = false;
+  unsigned long long _watchRound = 0;  // the world's watch round it was last watched in; 0: never
 };
 
 }  // namespace Engine

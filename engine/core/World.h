@@ -138,9 +138,13 @@ class World {
   // Counts renames of objects (lookups by name compare it).
   unsigned long long RenameCount() const { return _renames; }
   void NoteRenamed() { ++_renames; }
-  // Counts moves of transforms that asked to be watched (Transform::Watch), such as the UI's.
+  // Counts moves of transforms watched in the current round (Transform::Watch), such as those
+  // the UI's hits depend on.
   unsigned long long WatchedMoves() const { return _watchedMoves; }
   void NoteWatchedMove() { ++_watchedMoves; }
+  // Ends every watch: from now on only the transforms watched again count in WatchedMoves.
+  void RenewWatches() { ++_watchRound; }
+  unsigned long long WatchRound() const { return _watchRound; }
 
   // Optional: told where each phase of the frame begins (benchmarks time the frame with it).
   void SetPhaseListener(FramePhaseListener* listener) { _phaseListener = listener; }
@@ -219,6 +223,7 @@ class World {
   bool _inFrame = false;
   unsigned long long _structureVersion = 0;
   unsigned long long _watchedMoves = 0;
+  unsigned long long _watchRound = 1;
   unsigned long long _renames = 0;
   FramePhaseListener* _phaseListener = nullptr;
 };

@@ -22,11 +22,9 @@ Canvas* CanvasAbove(const SceneObject& object) {
 // The shape of the scene the last layout pass left every root canvas laid out for.
 StaticField<unsigned long long> g_laidOutStructure{~0ull};
 
-// Lays out every rect below `object`, as RefreshBelow does, and watches their transforms so that
-// a move of any of them tells the pointer's hit cache.
+// Lays out every rect below `object`, as RefreshBelow does.
 void LayOutBelow(SceneObject& object) {
   for (Transform* child : object.GetTransform().Children()) {
-    child->Watch();
     if (auto* rect = child->Owner().GetComponent<UiRect>()) rect->Refresh();
     LayOutBelow(child->Owner());
   }
@@ -109,8 +107,6 @@ bool Canvas::NeedsLayout(unsigned long long structure) const {
 
 void Canvas::LayOut(unsigned long long structure) {
   const ScreenState& screen = Owner().GetWorld().ScreenData();
-  // The canvas and whatever holds it: a move of any of them moves everything drawn on it.
-  for (Transform* t = &GetTransform(); t; t = t->Parent()) t->Watch();
   LayOutBelow(Owner());
   _layoutDirty = false;
   _laidOutStructure = structure;

@@ -52,11 +52,11 @@ class RaycastVisitor final : public Detail::UiVisitor {
   int _depth = 0;
 };
 
-// Everything a hit depends on besides the point: the scene's shape, the UI's transforms and
-// rect sizes, the screen, and the few plain fields that decide what counts as a target.
+// Everything a hit depends on besides the point and the moves: the scene's shape, the screen, and
+// the few plain fields that decide what counts as a target. They also decide which transforms'
+// moves and rect sizes matter.
 struct HitInputs {
   unsigned long long structure = 0;
-  unsigned long long moves = 0;
   int screenWidth = 0;
   int screenHeight = 0;
   std::vector<int> fields;
@@ -68,7 +68,6 @@ HitInputs HitInputsOf(World& world, std::size_t expectedFields) {
   HitInputs in;
   in.fields.reserve(expectedFields);
   in.structure = world.StructureVersion();
-  in.moves = world.WatchedMoves();
   in.screenWidth = world.ScreenData().width;
   in.screenHeight = world.ScreenData().height;
   world.ForEach<Graphic>([&](const Graphic& g) { in.fields.push_back(g.raycastTarget ? 1 : 0); });
@@ -90,13 +89,29 @@ struct CachedHits {
   std::vector<RaycastResult> hits;
 };
 struct HitCache {
+  bool valid = false;
   HitInputs inputs;
+  unsigned long long moves = 0;  // the world's WatchedMoves the points were found at
   std::vector<CachedHits> points;
 };
 constexpr std::size_t CACHED_POINTS = 4;
 StaticField<HitCache> g_hitCache;
+StaticField<unsigned long long> g_walks;
+
+// Watches what a hit can depend on: every target its groups let be hit, and everything holding it
+// (a parent's move or a mask's moves the target, a canvas's moves all it holds). Moves of the rest
+// (pop-ups on a screen that lets presses through, labels that are no targets) leave the cached
+// hits standing.
+void WatchWhatHitsDependOn(World& world) {
+  world.RenewWatches();
+  world.ForEach<Graphic>([](Graphic& graphic) {
+    if (!graphic.raycastTarget || !GroupStateOf(graphic.Owner()).blocksRaycasts) return;
+    for (Transform* t = &graphic.GetTransform(); t && !t->IsWatched(); t = t->Parent()) t->Watch();
+  });
+}
 
 std::vector<RaycastResult> Walk(World& world, Vector2 screenPoint) {
+  ++*g_walks;
   RaycastVisitor visitor(screenPoint);
   Detail::WalkAll(world, visitor);
   std::reverse(visitor.hits.begin(), visitor.hits.end());
@@ -110,8 +125,14 @@ std::vector<RaycastResult> UiRaycaster::RaycastLaidOut(World& world, Vector2 scr
   if (!Canvas::LayoutCurrent(world)) return Walk(world, screenPoint);
   HitCache& cache = *g_hitCache;
   HitInputs inputs = HitInputsOf(world, cache.inputs.fields.size());
-  if (!(inputs == cache.inputs)) {
+  if (!cache.valid || !(inputs == cache.inputs)) {
+    WatchWhatHitsDependOn(world);
+    cache.valid = true;
     cache.inputs = std::move(inputs);
+    cache.moves = world.WatchedMoves();
+    cache.points.clear();
+  } else if (world.WatchedMoves() != cache.moves) {
+    cache.moves = world.WatchedMoves();
     cache.points.clear();
   }
   for (const CachedHits& entry : cache.points)
@@ -125,6 +146,8 @@ std::vector<RaycastResult> UiRaycaster::RaycastAll(World& world, Vector2 screenP
   Canvas::ForceUpdateCanvases(world);
   return RaycastLaidOut(world, screenPoint);
 }
+
+unsigned long long UiRaycaster::Walks() { return *g_walks; }
 
 RaycastResult UiRaycaster::Raycast(World& world, Vector2 screenPoint) {
   auto hits = RaycastAll(world, screenPoint);

@@ -6,8 +6,9 @@
 // CutoutMaskImage). Transparent targets count: an invisible blocker still blocks.
 //
 // The hits at the last few points asked about are kept while nothing they depend on changed (the
-// scene's shape, a move of a shown UI element, a rect's size, the screen, raycastTarget, a
-// group's blocksRaycasts, a canvas's sort order), so an idle pointer costs no walk of the UI.
+// scene's shape, a move or a rect's size of a shown target or of what holds it, the screen,
+// raycastTarget, a group's blocksRaycasts, a canvas's sort order), so an idle or held pointer
+// costs no walk of the UI, even while pop-ups that let presses through move every frame.
 #pragma once
 
 #include <vector>
@@ -29,6 +30,8 @@ class UiRaycaster {
   static RaycastResult Raycast(World& world, Vector2 screenPoint);
   // Without the layout pass, for callers that just ran it.
   static std::vector<RaycastResult> RaycastLaidOut(World& world, Vector2 screenPoint);
+  // Walks of the UI so far: the hit cache's misses.
+  static unsigned long long Walks();
 };
 
 }  // namespace Engine::UI

@@ -50,7 +50,7 @@ void UiRect::Relayout() {
 
 void UiRect::NoteChanged() {
   // Its size may have changed without any transform moving: what the pointer hits is stale.
-  Owner().GetWorld().NoteWatchedMove();
+  GetTransform().NoteChangedInPlace();
   if (Canvas* canvas = CanvasOf(Owner())) canvas->MarkLayoutDirty();
 }
 

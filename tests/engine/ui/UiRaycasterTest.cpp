@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Blocker.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CutoutMaskImage.h"
 #include "engine/ui/Label.h"
@@ -209,6 +210,91 @@ TEST(UiRaycaster, AnIdlePointerSeesGroupsAndCanvasOrderChange) {
   popups.sortOrder = 1;
   ui.world.RunFrame();
   EXPECT_EQ(hit(), &popup.Owner());
+}
+
+// The feedback screen's layout: a button on a panel, a caption beside it, and above both a
+// screen that lets presses through, with a pop-up that could be hit if it blocked.
+struct HeldPointerScene {
+  HeldPointerScene() {
+    panel = &ui.Centered("Panel", nullptr, {800, 800});
+    button = &ui.Centered("Button", &panel->GetTransform(), {300, 120});
+    button->Owner().AddComponent<Button>();
+    ui.Element("Caption", &panel->GetTransform(), {0.5f, 0.5f}, {300, 120}, OFF_POINTER).Owner().AddComponent<Label>();
+    Canvas& feedback = Canvas::Create(ui.world, "Feedback", 10);
+    group = &feedback.Owner().AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    popup = &ui.Element("Popup", &feedback.GetTransform(), {0.5f, 0.5f}, {300, 120}, OFF_POINTER).Owner().AddComponent<Label>();
+    popup->raycastTarget = true;
+    UiTest::PressAt(ui.world, MIDDLE);
+  }
+  SceneObject* Hit() { return ui.events->PointerData().pointerCurrentRaycast.object.Get(); }
+  void MoveUp(const char* name) {
+    Transform& t = ui.world.FindObject(name)->GetTransform();
+    t.SetLocalPosition(t.LocalPosition() + Vector3(0, -OFF_POINTER.y, 0));
+  }
+
+  static constexpr Vector2 OFF_POINTER{0, -600};
+  UiWorld ui;
+  Image* panel = nullptr;
+  Image* button = nullptr;
+  CanvasGroup* group = nullptr;
+  Label* popup = nullptr;
+};
+
+// A held pointer is asked about every frame: moves of what cannot be hit (pop-ups on a
+// pass-through screen, a label that is no target) must not cost a walk of the UI, while a move of
+// what can be hit, or of what holds it, is seen at once.
+TEST(UiRaycaster, AHeldPointerKeepsItsHitsUntilSomethingHittableMoves) {
+  struct Case {
+    const char* moved;
+    const char* hitAfter;  // null: nothing
+    bool walksAgain;
+  };
+  const Case cases[] = {
+      {"Popup", "Button", false},
+      {"Caption", "Button", false},
+      {"Button", "Panel", true},
+      {"Panel", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moved);
+    HeldPointerScene scene;
+    ASSERT_EQ(scene.Hit(), &scene.button->Owner());
+    scene.ui.world.RunFrame();
+    const unsigned long long walks = UiRaycaster::Walks();
+    scene.MoveUp(c.moved);
+    scene.ui.world.RunFrame();
+    SceneObject* expected = c.hitAfter ? scene.ui.world.FindObject(c.hitAfter) : nullptr;
+    EXPECT_EQ(scene.Hit(), expected);
+    EXPECT_EQ(HitAt(scene.ui.world, MIDDLE), expected);
+    EXPECT_EQ(UiRaycaster::Walks() > walks, c.walksAgain);
+  }
+}
+
+// What can be hit is decided again whenever a group or target flag changes: a pop-up whose
+// screen starts blocking is hit where it moves to.
+TEST(UiRaycaster, APassThroughScreenThatStartsBlockingIsHitWhereItMovesTo) {
+  HeldPointerScene scene;
+  scene.group->blocksRaycasts = true;
+  scene.ui.world.RunFrame();
+  ASSERT_EQ(scene.Hit(), &scene.button->Owner());
+  scene.MoveUp("Popup");
+  scene.ui.world.RunFrame();
+  EXPECT_EQ(scene.Hit(), &scene.popup->Owner());
+
+  // Moved away while it was no target, and then made one again: its next move still counts.
+  scene.popup->raycastTarget = false;
+  scene.ui.world.RunFrame();
+  EXPECT_EQ(scene.Hit(), &scene.button->Owner());
+  Transform& popup = scene.popup->GetTransform();
+  popup.SetLocalPosition(popup.LocalPosition() + Vector3(HeldPointerScene::OFF_POINTER, 0));
+  scene.ui.world.RunFrame();
+  scene.popup->raycastTarget = true;
+  scene.ui.world.RunFrame();
+  EXPECT_EQ(scene.Hit(), &scene.button->Owner());
+  scene.MoveUp("Popup");
+  scene.ui.world.RunFrame();
+  EXPECT_EQ(scene.Hit(), &scene.popup->Owner());
 }
 
 }  // namespace
