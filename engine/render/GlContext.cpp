@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/AntiAliasingPass.h"
 #include "engine/render/Gl.h"
 
 namespace Engine::Render {
@@ -126,8 +127,10 @@ std::unique_ptr<GlContext> GlContext::Create(const GlContextOptions& options, bo
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (options.resizable && !offscreen) flags |= SDL_WINDOW_RESIZABLE;
+  const int asked = std::max(options.samples, 0);
+  const bool forcedOff = asked > 0 && MultisamplingForcedOff();
   // Multisampling first; some drivers offer no such configuration, so try again without.
-  std::vector<int> attempts{std::max(options.samples, 0)};
+  std::vector<int> attempts{forcedOff ? 0 : asked};
   if (attempts[0] > 0) attempts.push_back(0);
   for (int samples : attempts) {
     SetContextAttributes(samples);
@@ -154,15 +157,18 @@ std::unique_ptr<GlContext> GlContext::Create(const GlContextOptions& options, bo
   // What the driver granted, not what was asked: a context may come back without the samples.
   GLint granted = 0;
   if (gl->_samples > 0) glGetIntegerv(GL_SAMPLES, &granted);
-  const int asked = std::max(options.samples, 0);
   gl->_samples = std::max(0, static_cast<int>(granted));
   if (gl->_samples > 0) glEnable(GL_MULTISAMPLE);
   Log::Info("Rendering with " + gl->_renderer + " (OpenGL " + gl->_version + ", " + gl->_driver + " video)");
-  if (gl->_samples > 0) {
+  // Which smoothing the frames get: a renderer on a framebuffer without samples filters its scene.
+  if (gl->_samples > 0)
     Log::Info("Anti-aliasing: " + std::to_string(gl->_samples) + "x multisampling");
-  } else if (asked > 0) {
-    Log::Warning("Anti-aliasing: off, the driver refused " + std::to_string(asked) + "x multisampling");
-  }
+  else if (forcedOff)
+    Log::Info("Anti-aliasing: post-process (KETTERFALL_NO_MSAA turned " + std::to_string(asked) + "x multisampling off)");
+  else if (asked > 0)
+    Log::Info("Anti-aliasing: post-process (the driver refused " + std::to_string(asked) + "x multisampling)");
+  else
+    Log::Info("Anti-aliasing: post-process (no multisampling asked for)");
   return gl;
 }
 

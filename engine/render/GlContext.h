@@ -17,7 +17,8 @@ struct GlContextOptions {
   int height = 960;
   bool resizable = true;
   bool vsync = true;
-  // Multisampling for smooth edges; falls back to none when the driver refuses.
+  // Multisampling for smooth edges; falls back to none when the driver refuses (or when
+  // KETTERFALL_NO_MSAA says so), and the renderer then smooths its scene with a filter instead.
   int samples = 4;
 };
 

@@ -15,15 +15,24 @@
 #include "engine/ui/UiDrawList.h"
 
 namespace Engine {
+class Camera;
 class World;
 }
 
 namespace Engine::Render {
 
+class AntiAliasingPass;
 class SceneRenderer;
+
+enum class AntiAliasing {
+  Auto,         // the edge filter when the default framebuffer has no multisampling
+  PostProcess,  // the edge filter whatever the framebuffer has
+  None,         // neither: for comparisons
+};
 
 struct RendererOptions {
   int shadowMapSize = 2048;
+  AntiAliasing antiAliasing = AntiAliasing::Auto;
 };
 
 // Where a frame goes: the whole default framebuffer, and the part of it the picture covers (GL
@@ -53,6 +62,9 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   void RenderFrame(World& world, const FrameTarget& target);
+  // The 3D scene goes through the edge filter (drawn offscreen first) rather than straight to the
+  // screen.
+  bool FiltersEdges() const { return _antiAliasing != nullptr; }
   const RenderStats& Stats() const { return _stats; }
   std::uint64_t FramesRendered() const { return _frame; }
 
@@ -77,9 +89,11 @@ class Renderer {
   TargetTexture& EnsureTarget(const std::string& name, int width, int height);
   SpriteTexture ResolveSprite(const std::string& sprite);
   unsigned LoadSprite(const std::string& sprite);
+  void DrawMainView(const Camera* main, float aspect);
 
   std::unique_ptr<SceneRenderer> _scene;
   std::unique_ptr<UiRenderer> _ui;
+  std::unique_ptr<AntiAliasingPass> _antiAliasing;
   std::map<std::string, TargetTexture> _targets;
   std::map<std::string, unsigned> _sprites;  // 0: tried and not found
   UI::UiDrawList _overlay;
