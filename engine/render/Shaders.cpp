@@ -364,4 +364,16 @@ void main() {
 }
 )";
 
+const char* const PROBE_VERTEX = R"(#version 330 core
+void main() {
+  vec2 corners[3] = vec2[](vec2(-1.0, -1.0), vec2(1.0, -0.3), vec2(-1.0, 1.0));
+  gl_Position = vec4(corners[gl_VertexID], 0.0, 1.0);
+}
+)";
+
+const char* const PROBE_FRAGMENT = R"(#version 330 core
+out vec4 oColor;
+void main() { oColor = vec4(1.0); }
+)";
+
 }  // namespace Engine::Render::Shaders

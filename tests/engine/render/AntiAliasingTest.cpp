@@ -33,15 +33,20 @@ int InBetween(const PixelImage& image, Rgb dark, Rgb bright) {
   return n;
 }
 
-// A context of its own whose default framebuffer has no samples, as when the driver refuses them;
-// the shared test context is made current again afterwards.
+// A context of its own, by default one whose framebuffer has no samples, as when the driver
+// refuses them; the shared test context is made current again afterwards.
 class AntiAliasingFallback : public ::testing::Test {
  protected:
   void SetUp() override {
     KF_REQUIRE_GPU();
+    OpenContext(0);
+  }
+  void OpenContext(int samples) {
+    renderers.clear();
+    context.reset();
     std::string error;
-    context = GlContext::CreateOffscreen(WIDTH, HEIGHT, &error, 0);
-    if (!context) GTEST_SKIP() << "no OpenGL context without multisampling: " << error;
+    context = GlContext::CreateOffscreen(WIDTH, HEIGHT, &error, samples);
+    if (!context) GTEST_SKIP() << "no OpenGL context: " << error;
   }
   void TearDown() override {
     renderers.clear();
@@ -99,6 +104,20 @@ TEST_F(AntiAliasingFallback, GivesADiagonalEdgeInBetweenShadesThatItHasNotWithou
     EXPECT_EQ(a.g, b.g);
     EXPECT_EQ(a.b, b.b);
   }
+}
+
+// Some drivers grant samples that smooth nothing; the context must then come without them, so
+// that the filter takes over, rather than claim multisampling over hard edges.
+TEST_F(AntiAliasingFallback, TakesOverWheneverMultisamplingDoesNotSmoothEdges) {
+  OpenContext(4);
+  Scene s;
+  BuildCard(s);
+  Renderer& renderer = MakeRenderer(AntiAliasing::Auto);
+  const PixelImage image = Draw(renderer, s, FrameTarget::Whole(WIDTH, HEIGHT), "edge-auto-4x");
+  const Rgb dark = PixelAt(image, {5, 5});
+  const Rgb bright = PixelAt(image, s.Project(Vector3(0, 0, -0.05f)));
+  EXPECT_NE(context->Samples() > 0, renderer.FiltersEdges());
+  EXPECT_GT(InBetween(image, dark, bright), 300) << "hard edges with " << context->Samples() << " samples";
 }
 
 TEST_F(AntiAliasingFallback, KeepsTheLetterboxAndTheUiOverTheFilteredScene) {
