@@ -338,14 +338,19 @@ const float REDUCE_MIN = 0.0078125;
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec3 At(vec2 uv) { return texture(uScene, uv).rgb; }
+// Whole texels, unfiltered: most pixels stop after these five, and the software rasteriser reads
+// them far faster than filtered ones.
+vec3 Texel(ivec2 p, ivec2 last) { return texelFetch(uScene, clamp(p, ivec2(0), last), 0).rgb; }
 
 void main() {
-  vec3 centre = At(vUv);
+  ivec2 last = textureSize(uScene, 0) - 1;
+  ivec2 p = ivec2(vUv / uTexel);
+  vec3 centre = Texel(p, last);
   float lM = Luma(centre);
-  float lNW = Luma(At(vUv + vec2(-1.0, 1.0) * uTexel));
-  float lNE = Luma(At(vUv + vec2(1.0, 1.0) * uTexel));
-  float lSW = Luma(At(vUv + vec2(-1.0, -1.0) * uTexel));
-  float lSE = Luma(At(vUv + vec2(1.0, -1.0) * uTexel));
+  float lNW = Luma(Texel(p + ivec2(-1, 1), last));
+  float lNE = Luma(Texel(p + ivec2(1, 1), last));
+  float lSW = Luma(Texel(p + ivec2(-1, -1), last));
+  float lSE = Luma(Texel(p + ivec2(1, -1), last));
   float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
   float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
   if (lMax - lMin < max(EDGE_ABSOLUTE, lMax * EDGE_RELATIVE)) {
