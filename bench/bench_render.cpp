@@ -251,10 +251,13 @@ BENCHMARK(BM_BusyFrame)
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Gpu& gpu = Gpu::Shared();
-  benchmark::AddCustomContext("gl_renderer", gpu.context ? gpu.context->RendererName() + ", OpenGL " +
-                                                               gpu.context->VersionName() + ", " +
-                                                               std::to_string(gpu.context->Samples()) + "x multisampling"
-                                                         : "none: " + gpu.error);
+  std::string renderer = "none: " + gpu.error;
+  if (gpu.context) {
+    const int samples = gpu.context->Samples();
+    renderer = gpu.context->RendererName() + ", OpenGL " + gpu.context->VersionName() + ", " +
+               (samples > 0 ? std::to_string(samples) + "x multisampling" : std::string("no multisampling"));
+  }
+  benchmark::AddCustomContext("gl_renderer", renderer);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

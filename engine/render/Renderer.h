@@ -49,7 +49,8 @@ struct FrameTarget {
 // Per frame: the cameras that render into a texture first (the damage close-up), then the scene
 // through the main camera (its object's placement and field of view, written by its blending rig)
 // with a shadowed directional light, sky and ambient light, particles, then the UI draw list and
-// the debug overlay on top, all inside the letterboxed viewport. A UI Image whose sprite is
+// the debug overlay on top, all inside the letterboxed viewport. Without multisampling the main
+// camera's picture is drawn offscreen and reaches the viewport through the edge filter. A UI Image whose sprite is
 // "rt:<name>" shows the texture of the camera whose target texture has that name; other sprite
 // ids load <content>/sprites/<id>.png (or a path) once, and a missing one draws as a plain shape.
 //
