@@ -2,6 +2,7 @@
 // without a GPU), with the frame time and the GL renderer it ran on.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -185,7 +186,9 @@ void BuildBusyMoment(World& world, int pieces, bool shadows) {
   }
 }
 
-// range(0): pieces in the stack; range(1): shadow map size, 0 for no shadows.
+// range(0): pieces in the stack; range(1): shadow map size, 0 for no shadows; range(2): the
+// anti-aliasing, as the game picks it (0), the edge filter forced (1), or none (2). Run with
+// KETTERFALL_NO_MSAA=1 for the fallback's cost against a framebuffer without samples.
 void BM_BusyFrame(benchmark::State& state) {
   Gpu& gpu = Gpu::Shared();
   if (!gpu.context) {
@@ -195,6 +198,9 @@ void BM_BusyFrame(benchmark::State& state) {
   const int shadowMap = static_cast<int>(state.range(1));
   Render::RendererOptions options;
   if (shadowMap > 0) options.shadowMapSize = shadowMap;
+  const Render::AntiAliasing modes[] = {Render::AntiAliasing::Auto, Render::AntiAliasing::PostProcess,
+                                        Render::AntiAliasing::None};
+  options.antiAliasing = modes[std::clamp(static_cast<int>(state.range(2)), 0, 2)];
   std::string error;
   auto renderer = Render::Renderer::Create(options, &error);
   if (!renderer) {
@@ -216,6 +222,7 @@ void BM_BusyFrame(benchmark::State& state) {
     renderMs += renderer->Stats().cpuMilliseconds;
   }
   const Render::RenderStats& stats = renderer->Stats();
+  state.counters["edge_filter"] = renderer->FiltersEdges() ? 1 : 0;
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["shapes"] = stats.meshInstances;
   state.counters["particles"] = stats.particles;
@@ -229,11 +236,13 @@ void BM_BusyFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BusyFrame)
-    ->ArgNames({"pieces", "shadow_map"})
-    ->Args({300, 2048})
-    ->Args({600, 2048})
-    ->Args({300, 1024})
-    ->Args({300, 0})
+    ->ArgNames({"pieces", "shadow_map", "aa"})
+    ->Args({300, 2048, 0})
+    ->Args({600, 2048, 0})
+    ->Args({300, 1024, 0})
+    ->Args({300, 0, 0})
+    ->Args({300, 2048, 1})
+    ->Args({300, 2048, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -242,10 +251,13 @@ BENCHMARK(BM_BusyFrame)
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Gpu& gpu = Gpu::Shared();
-  benchmark::AddCustomContext("gl_renderer", gpu.context ? gpu.context->RendererName() + ", OpenGL " +
-                                                               gpu.context->VersionName() + ", " +
-                                                               std::to_string(gpu.context->Samples()) + "x multisampling"
-                                                         : "none: " + gpu.error);
+  std::string renderer = "none: " + gpu.error;
+  if (gpu.context) {
+    const int samples = gpu.context->Samples();
+    renderer = gpu.context->RendererName() + ", OpenGL " + gpu.context->VersionName() + ", " +
+               (samples > 0 ? std::to_string(samples) + "x multisampling" : std::string("no multisampling"));
+  }
+  benchmark::AddCustomContext("gl_renderer", renderer);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/AntiAliasingPass.h"
 #include "engine/render/Gl.h"
+#include "engine/render/MultisampleProbe.h"
 
 namespace Engine::Render {
 
@@ -126,9 +128,13 @@ std::unique_ptr<GlContext> GlContext::Create(const GlContextOptions& options, bo
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (options.resizable && !offscreen) flags |= SDL_WINDOW_RESIZABLE;
-  // Multisampling first; some drivers offer no such configuration, so try again without.
-  std::vector<int> attempts{std::max(options.samples, 0)};
+  const int asked = std::max(options.samples, 0);
+  const bool forcedOff = asked > 0 && MultisamplingForcedOff();
+  // Multisampling first; some drivers offer no such configuration, or grant one that does not
+  // smooth anything, so try again without: the renderer then filters its scene instead.
+  std::vector<int> attempts{forcedOff ? 0 : asked};
   if (attempts[0] > 0) attempts.push_back(0);
+  bool grantedHard = false;
   for (int samples : attempts) {
     SetContextAttributes(samples);
     gl->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -136,8 +142,22 @@ std::unique_ptr<GlContext> GlContext::Create(const GlContextOptions& options, bo
     if (!gl->_window) continue;
     gl->_context = SDL_GL_CreateContext(gl->_window);
     if (gl->_context) {
-      gl->_samples = samples;
-      break;
+      if (samples == 0) break;
+      SDL_GL_MakeCurrent(gl->_window, gl->_context);
+      // What the driver granted, not what was asked: a context may come back without the samples.
+      GLint granted = 0;
+      glGetIntegerv(GL_SAMPLES, &granted);
+      if (granted > 0) {
+        glEnable(GL_MULTISAMPLE);
+        if (MultisamplingSmoothsEdges()) {
+          gl->_samples = granted;
+          break;
+        }
+        grantedHard = true;
+      }
+      SDL_GL_MakeCurrent(nullptr, nullptr);
+      SDL_GL_DeleteContext(gl->_context);
+      gl->_context = nullptr;
     }
     SDL_DestroyWindow(gl->_window);
     gl->_window = nullptr;
@@ -151,18 +171,19 @@ std::unique_ptr<GlContext> GlContext::Create(const GlContextOptions& options, bo
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
   gl->_renderer = GlString(GL_RENDERER);
   gl->_version = GlString(GL_VERSION);
-  // What the driver granted, not what was asked: a context may come back without the samples.
-  GLint granted = 0;
-  if (gl->_samples > 0) glGetIntegerv(GL_SAMPLES, &granted);
-  const int asked = std::max(options.samples, 0);
-  gl->_samples = std::max(0, static_cast<int>(granted));
-  if (gl->_samples > 0) glEnable(GL_MULTISAMPLE);
   Log::Info("Rendering with " + gl->_renderer + " (OpenGL " + gl->_version + ", " + gl->_driver + " video)");
-  if (gl->_samples > 0) {
+  // Which smoothing the frames get: a renderer on a framebuffer without samples filters its scene.
+  if (gl->_samples > 0)
     Log::Info("Anti-aliasing: " + std::to_string(gl->_samples) + "x multisampling");
-  } else if (asked > 0) {
-    Log::Warning("Anti-aliasing: off, the driver refused " + std::to_string(asked) + "x multisampling");
-  }
+  else if (forcedOff)
+    Log::Info("Anti-aliasing: post-process (KETTERFALL_NO_MSAA turned " + std::to_string(asked) + "x multisampling off)");
+  else if (grantedHard)
+    Log::Info("Anti-aliasing: post-process (the driver granted " + std::to_string(asked) +
+              "x multisampling that leaves edges hard)");
+  else if (asked > 0)
+    Log::Info("Anti-aliasing: post-process (the driver refused " + std::to_string(asked) + "x multisampling)");
+  else
+    Log::Info("Anti-aliasing: post-process (no multisampling asked for)");
   return gl;
 }
 

@@ -17,7 +17,8 @@ struct GlContextOptions {
   int height = 960;
   bool resizable = true;
   bool vsync = true;
-  // Multisampling for smooth edges; falls back to none when the driver refuses.
+  // Multisampling for smooth edges; falls back to none when the driver refuses (or when
+  // KETTERFALL_NO_MSAA says so), and the renderer then smooths its scene with a filter instead.
   int samples = 4;
 };
 
@@ -39,6 +40,7 @@ class GlContext {
   void MakeCurrent();
   void Swap();
   bool Vsync() const { return _vsync; }
+  // Samples per pixel that were granted and do smooth edges; 0 when the renderer filters instead.
   int Samples() const { return _samples; }
   bool Offscreen() const { return _offscreen; }
   // GL_RENDERER and GL_VERSION of the context, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/AntiAliasingPass.h"
 #include "engine/render/Gl.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/ViewSetup.h"
@@ -41,6 +42,17 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
   renderer->_scene = std::make_unique<SceneRenderer>();
   renderer->_ui = std::make_unique<UiRenderer>();
   if (!renderer->_scene->Init(options.shadowMapSize, error) || !renderer->_ui->Init(error)) return nullptr;
+  bool filter = options.antiAliasing == AntiAliasing::PostProcess;
+  if (options.antiAliasing == AntiAliasing::Auto) {
+    GLint samples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    filter = samples == 0;
+  }
+  if (filter) {
+    renderer->_antiAliasing = std::make_unique<AntiAliasingPass>();
+    if (!renderer->_antiAliasing->Init(error)) return nullptr;
+  }
   return renderer;
 }
 
@@ -167,16 +179,16 @@ void Renderer::RenderFrame(World& world, const FrameTarget& target) {
   glStencilMask(0xFF);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   const PixelRect& vp = target.viewport;
+  if (_antiAliasing) {
+    _antiAliasing->BeginScene(vp.width, vp.height);
+    DrawMainView(main, screenAspect);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   glViewport(vp.x, vp.y, vp.width, vp.height);
   glEnable(GL_SCISSOR_TEST);
   glScissor(vp.x, vp.y, vp.width, vp.height);
-  if (main) {
-    _scene->DrawView(ViewOf(*main, screenAspect), main->clearColor, _stats);
-  } else {
-    // No camera yet: the default camera's clear colour, under the UI.
-    glClearColor(NO_CAMERA_COLOR.r, NO_CAMERA_COLOR.g, NO_CAMERA_COLOR.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
+  if (_antiAliasing) _antiAliasing->Resolve();
+  else DrawMainView(main, screenAspect);
 
   const UI::UiDrawList ui = UI::BuildDrawList(world);
   const auto sprites = [this](const std::string& sprite) { return ResolveSprite(sprite); };
@@ -185,6 +197,16 @@ void Renderer::RenderFrame(World& world, const FrameTarget& target) {
   glDisable(GL_SCISSOR_TEST);
 
   _stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+void Renderer::DrawMainView(const Camera* main, float aspect) {
+  if (main) {
+    _scene->DrawView(ViewOf(*main, aspect), main->clearColor, _stats);
+  } else {
+    // No camera yet: the default camera's clear colour, under the UI.
+    glClearColor(NO_CAMERA_COLOR.r, NO_CAMERA_COLOR.g, NO_CAMERA_COLOR.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 }
 
 PixelImage Renderer::ReadPixels(const PixelRect& rect) const {

@@ -15,15 +15,24 @@
 #include "engine/ui/UiDrawList.h"
 
 namespace Engine {
+class Camera;
 class World;
 }
 
 namespace Engine::Render {
 
+class AntiAliasingPass;
 class SceneRenderer;
+
+enum class AntiAliasing {
+  Auto,         // the edge filter when the default framebuffer has no multisampling
+  PostProcess,  // the edge filter whatever the framebuffer has
+  None,         // neither: for comparisons
+};
 
 struct RendererOptions {
   int shadowMapSize = 2048;
+  AntiAliasing antiAliasing = AntiAliasing::Auto;
 };
 
 // Where a frame goes: the whole default framebuffer, and the part of it the picture covers (GL
@@ -40,7 +49,8 @@ struct FrameTarget {
 // Per frame: the cameras that render into a texture first (the damage close-up), then the scene
 // through the main camera (its object's placement and field of view, written by its blending rig)
 // with a shadowed directional light, sky and ambient light, particles, then the UI draw list and
-// the debug overlay on top, all inside the letterboxed viewport. A UI Image whose sprite is
+// the debug overlay on top, all inside the letterboxed viewport. Without multisampling the main
+// camera's picture is drawn offscreen and reaches the viewport through the edge filter. A UI Image whose sprite is
 // "rt:<name>" shows the texture of the camera whose target texture has that name; other sprite
 // ids load <content>/sprites/<id>.png (or a path) once, and a missing one draws as a plain shape.
 //
@@ -53,6 +63,9 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   void RenderFrame(World& world, const FrameTarget& target);
+  // The 3D scene goes through the edge filter (drawn offscreen first) rather than straight to the
+  // screen.
+  bool FiltersEdges() const { return _antiAliasing != nullptr; }
   const RenderStats& Stats() const { return _stats; }
   std::uint64_t FramesRendered() const { return _frame; }
 
@@ -77,9 +90,11 @@ class Renderer {
   TargetTexture& EnsureTarget(const std::string& name, int width, int height);
   SpriteTexture ResolveSprite(const std::string& sprite);
   unsigned LoadSprite(const std::string& sprite);
+  void DrawMainView(const Camera* main, float aspect);
 
   std::unique_ptr<SceneRenderer> _scene;
   std::unique_ptr<UiRenderer> _ui;
+  std::unique_ptr<AntiAliasingPass> _antiAliasing;
   std::map<std::string, TargetTexture> _targets;
   std::map<std::string, unsigned> _sprites;  // 0: tried and not found
   UI::UiDrawList _overlay;

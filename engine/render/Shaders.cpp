@@ -307,4 +307,78 @@ void main() {
 }
 )";
 
+const char* const EDGE_FILTER_VERTEX = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Finds where brightness changes sharply, works out which way the edge runs from the four diagonal
+// neighbours, and averages taps along it: a stair-stepped edge turns into a ramp, flat areas and
+// texture inside a face stay untouched. Brightness, not colour, decides: the eye sees stairs in
+// brightness most. The averaged result is dropped for a shorter one when it overshoots the local
+// range (a thin line crossed by the taps).
+const char* const EDGE_FILTER_FRAGMENT = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 oColor;
+
+// Contrast below which nothing is touched: relative to the brightest neighbour, and at least.
+const float EDGE_RELATIVE = 0.125;
+const float EDGE_ABSOLUTE = 0.03125;
+// How far along an edge the taps may reach (texels), and how a weak gradient is kept from
+// stretching them that far.
+const float SPAN_MAX = 8.0;
+const float REDUCE_MUL = 0.125;
+const float REDUCE_MIN = 0.0078125;
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 At(vec2 uv) { return texture(uScene, uv).rgb; }
+// Whole texels, unfiltered: most pixels stop after these five, and the software rasteriser reads
+// them far faster than filtered ones.
+vec3 Texel(ivec2 p, ivec2 last) { return texelFetch(uScene, clamp(p, ivec2(0), last), 0).rgb; }
+
+void main() {
+  ivec2 last = textureSize(uScene, 0) - 1;
+  ivec2 p = ivec2(vUv / uTexel);
+  vec3 centre = Texel(p, last);
+  float lM = Luma(centre);
+  float lNW = Luma(Texel(p + ivec2(-1, 1), last));
+  float lNE = Luma(Texel(p + ivec2(1, 1), last));
+  float lSW = Luma(Texel(p + ivec2(-1, -1), last));
+  float lSE = Luma(Texel(p + ivec2(1, -1), last));
+  float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+  float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+  if (lMax - lMin < max(EDGE_ABSOLUTE, lMax * EDGE_RELATIVE)) {
+    oColor = vec4(centre, 1.0);
+    return;
+  }
+  // Across the gradient, i.e. along the edge.
+  vec2 dir = vec2((lSW + lSE) - (lNW + lNE), (lNW + lSW) - (lNE + lSE));
+  float reduce = max((lNW + lNE + lSW + lSE) * 0.25 * REDUCE_MUL, REDUCE_MIN);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-SPAN_MAX), vec2(SPAN_MAX)) * uTexel;
+  vec3 near = 0.5 * (At(vUv - dir * (1.0 / 6.0)) + At(vUv + dir * (1.0 / 6.0)));
+  vec3 wide = 0.5 * near + 0.25 * (At(vUv - dir * 0.5) + At(vUv + dir * 0.5));
+  float lWide = Luma(wide);
+  oColor = vec4((lWide < lMin || lWide > lMax) ? near : wide, 1.0);
+}
+)";
+
+const char* const PROBE_VERTEX = R"(#version 330 core
+void main() {
+  vec2 corners[3] = vec2[](vec2(-1.0, -1.0), vec2(1.0, -0.3), vec2(-1.0, 1.0));
+  gl_Position = vec4(corners[gl_VertexID], 0.0, 1.0);
+}
+)";
+
+const char* const PROBE_FRAGMENT = R"(#version 330 core
+out vec4 oColor;
+void main() { oColor = vec4(1.0); }
+)";
+
 }  // namespace Engine::Render::Shaders

@@ -18,5 +18,11 @@ extern const char* const PARTICLE_FRAGMENT;
 // UI quads: procedural shapes, partial fills, sprites and glyphs.
 extern const char* const UI_VERTEX;
 extern const char* const UI_FRAGMENT;
+// The anti-aliasing fallback: the scene's texture over the viewport, blurred along its edges.
+extern const char* const EDGE_FILTER_VERTEX;
+extern const char* const EDGE_FILTER_FRAGMENT;
+// A white triangle with a shallow edge, to see whether multisampling smooths it.
+extern const char* const PROBE_VERTEX;
+extern const char* const PROBE_FRAGMENT;
 
 }  // namespace Engine::Render::Shaders
