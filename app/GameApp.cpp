@@ -16,6 +16,7 @@
 #include "app/ReportCollector.h"
 #include "app/RunMonitor.h"
 #include "app/RunReport.h"
+#include "app/replay/LastCrashKeeper.h"
 #include "app/StopSignal.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
@@ -108,6 +109,8 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   front->Attach(world);
 
   Content::RegisterAll(world);
+  Replay::LastCrashKeeper crashes(options.dataDir);
+  crashes.Install(world);
   Engine::PointerScriptPlayer::SetControlResolver(
       [&world](const std::string& control) { return Engine::UI::UiTest::TapPoint(world, control); });
   std::unique_ptr<Engine::PointerScriptPlayer> script;
@@ -157,6 +160,8 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
 
+  if (const std::string failure = crashes.Wait(); !failure.empty())
+    err << "ketterfall: the last crash was not kept for sharing: " << failure << "\n";
   const bool saved = runtime->Shutdown();
   if (!saved) {
     err << "ketterfall: the progress could not be saved: the store in " << options.dataDir.string()
