@@ -16,6 +16,7 @@
 #include "app/ReportCollector.h"
 #include "app/RunMonitor.h"
 #include "app/RunReport.h"
+#include "app/replay/CrashSaver.h"
 #include "app/replay/LastCrashKeeper.h"
 #include "app/StopSignal.h"
 #include "content/Content.h"
@@ -111,6 +112,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   Content::RegisterAll(world);
   Replay::LastCrashKeeper crashes(options.dataDir);
   crashes.Install(world);
+  Replay::CrashSaver crashSaver(crashes, options.dataDir);
   Engine::PointerScriptPlayer::SetControlResolver(
       [&world](const std::string& control) { return Engine::UI::UiTest::TapPoint(world, control); });
   std::unique_ptr<Engine::PointerScriptPlayer> script;

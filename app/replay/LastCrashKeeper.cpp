@@ -30,6 +30,7 @@ void LastCrashKeeper::Keep(Game::Replay::CrashRecording&& recording) {
   // Levels are a minute apart, so the last write is long done; the wait is for the odd case.
   if (const std::string failure = Wait(); !failure.empty())
     Engine::Log::Warning("the last crash was not kept for sharing: " + failure);
+  ++_kept;
   _writer = std::thread([this, recording = std::move(recording)]() {
     std::string error;
     std::error_code ec;

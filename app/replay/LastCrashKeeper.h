@@ -32,11 +32,14 @@ class LastCrashKeeper {
   void Install(Engine::World& world);
   // Waits for the file in writing; answers why the last write failed (empty: it did not).
   std::string Wait();
-
- private:
+  // Crashes handed over in this run (main thread).
+  int KeptCount() const { return _kept; }
+  // Hands over a finished crash (what the recorder does at the end of each crash).
   void Keep(Game::Replay::CrashRecording&& recording);
 
+ private:
   std::filesystem::path _dataDir;
+  int _kept = 0;
   std::thread _writer;
   std::mutex _mutex;
   std::string _failure;  // written by the worker, read on the main thread after the join

@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <thread>
 
 #include <webp/demux.h>
 
+#include "app/replay/CrashSaver.h"
+#include "app/replay/LastCrashKeeper.h"
 #include "game/replay/CrashRecording.h"
 #include "tests/app/ProgramProcess.h"
 
@@ -135,6 +139,39 @@ TEST_F(ReplayCommand, WithoutAnOutputNamesThePictureAfterTheLevelAndItsMoneyInTh
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_EQ(pictures[0].rfind("crash-level-1-money-", 0), 0u) << pictures[0];
   EXPECT_NE(r.out.find(pictures[0]), std::string::npos) << "it does not say where the picture went: " << r.out;
+}
+
+TEST_F(ReplayCommand, ThePanelsSaverExportsInTheBackgroundAndSaysWhereThePictureWent) {
+  ASSERT_EQ(played.status, 0) << played.err;
+  std::string error;
+  auto crash = Game::Replay::LoadRecording(data / "replays" / "last-level.crash", &error);
+  ASSERT_TRUE(crash) << error;
+  const auto other = folder / "saver";
+  App::Replay::LastCrashKeeper keeper(other);
+  App::Replay::CrashSaver saver(keeper, other, KF_KETTERFALL_EXE);
+  EXPECT_FALSE(saver.HasCrash());
+  keeper.Keep(std::move(*crash));
+  ASSERT_TRUE(saver.HasCrash());
+  saver.Save();
+  using Phase = Game::Replay::CrashSaveStatus::Phase;
+  // Save returns at once: the export goes on while the caller's frames run.
+  EXPECT_EQ(saver.Status().phase, Phase::Saving);
+  std::set<int> progress;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  Game::Replay::CrashSaveStatus status = saver.Status();
+  while (status.phase == Phase::Saving && std::chrono::steady_clock::now() < deadline) {
+    if (status.total > 0) progress.insert(status.Percent());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    status = saver.Status();
+  }
+  if (status.phase == Phase::Failed && status.error.find("OpenGL") != std::string::npos) GTEST_SKIP() << status.error;
+  ASSERT_EQ(status.phase, Phase::Saved) << status.error;
+  EXPECT_GT(progress.size(), 2u) << "the progress did not move";
+  EXPECT_EQ(std::filesystem::path(status.where).parent_path(), other / "replays");
+  EXPECT_EQ(std::filesystem::path(status.where).filename().string().rfind("crash-level-1-money-", 0), 0u) << status.where;
+  const auto a = Decode(status.where);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->width, 540);
 }
 
 TEST_F(ReplayCommand, RefusesBadArgumentsAndFilesThatAreNotACrashWritingNothing) {
