@@ -42,7 +42,10 @@ bool ExportCrash(const Game::Replay::CrashRecording& recording, const std::files
     renderer->RenderFrame(scene.GetWorld(), target);
     const Engine::Render::PixelImage image = renderer->ReadPixels({0, 0, width, height});
     if (!writer->Add(image, ms(i), error)) return false;
-    if (progress) progress(i + 1, total);
+    if (progress && !progress(i + 1, total)) {
+      if (error) *error = "stopped before the picture was written";
+      return false;
+    }
   }
   return writer->Finish(ms(total), out, error);
 }

@@ -21,8 +21,9 @@ struct ExportSettings {
   int Height() const { return (width * 16 / 9 + 1) / 2 * 2; }
 };
 
-// Frames done of the whole; called on the exporting thread after each frame is encoded.
-using ExportProgress = std::function<void(int done, int total)>;
+// Frames done of the whole; called on the exporting thread after each frame is encoded. False
+// stops the export, writing nothing.
+using ExportProgress = std::function<bool(int done, int total)>;
 
 // Needs no GL context of the caller's: it makes its own, on the thread it runs on.
 bool ExportCrash(const Game::Replay::CrashRecording& recording, const std::filesystem::path& out,

@@ -27,7 +27,11 @@ CrashSaver::CrashSaver(LastCrashKeeper& keeper, std::filesystem::path dataDir, s
 
 CrashSaver::~CrashSaver() {
   if (Game::Replay::CrashSharing::Current() == this) Game::Replay::CrashSharing::Install(nullptr);
-  if (_child > 0) ::kill(_child, SIGTERM);
+  {
+    // Only a child not yet waited for: a reaped one's number may belong to another process.
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_child > 0) ::kill(_child, SIGTERM);
+  }
   if (_reader.joinable()) _reader.join();
 }
 
@@ -37,7 +41,6 @@ void CrashSaver::Save() {
     if (_status.phase == CrashSaveStatus::Phase::Saving) return;
   }
   if (_reader.joinable()) _reader.join();  // the last export has ended: its thread is finishing
-  _child = -1;
   const auto fail = [this](const std::string& why) {
     std::lock_guard<std::mutex> lock(_mutex);
     _status = {CrashSaveStatus::Phase::Failed, 0, 0, {}, why};
@@ -64,15 +67,15 @@ void CrashSaver::Save() {
     ::close(pipeEnds[0]);
     return fail("cannot start the export");
   }
-  _child = child;
   {
     std::lock_guard<std::mutex> lock(_mutex);
+    _child = child;
     _status = {CrashSaveStatus::Phase::Saving, 0, 0, {}, {}};
   }
-  _reader = std::thread([this, output = pipeEnds[0]] { Follow(output); });
+  _reader = std::thread([this, child, output = pipeEnds[0]] { Follow(child, output); });
 }
 
-void CrashSaver::Follow(int output) {
+void CrashSaver::Follow(pid_t child, int output) {
   std::string pending, saved, error;
   char buffer[4096];
   const auto line = [&](const std::string& text) {
@@ -100,9 +103,10 @@ void CrashSaver::Follow(int output) {
   }
   ::close(output);
   int status = 0;
-  while (::waitpid(_child, &status, 0) < 0 && errno == EINTR) {
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   std::lock_guard<std::mutex> lock(_mutex);
+  _child = -1;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !saved.empty()) {
     _status.phase = CrashSaveStatus::Phase::Saved;
     _status.where = saved;

@@ -32,14 +32,14 @@ class CrashSaver final : public Game::Replay::ICrashSaver {
   Game::Replay::CrashSaveStatus Status() override;
 
  private:
-  void Follow(int output);
+  void Follow(pid_t child, int output);
 
   LastCrashKeeper& _keeper;
   std::filesystem::path _dataDir;
   std::filesystem::path _program;
   std::thread _reader;
-  pid_t _child = -1;
   std::mutex _mutex;
+  pid_t _child = -1;                      // guarded by _mutex; -1 once waited for
   Game::Replay::CrashSaveStatus _status;  // guarded by _mutex
 };
 

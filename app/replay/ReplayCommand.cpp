@@ -7,6 +7,7 @@
 
 #include "app/ExitStatus.h"
 #include "app/Options.h"
+#include "app/StopSignal.h"
 #include "app/replay/CrashExport.h"
 #include "app/replay/LastCrashKeeper.h"
 
@@ -91,8 +92,11 @@ int RunReplayCommand(const std::vector<std::string>& args, std::ostream& out, st
   if (std::filesystem::is_directory(target)) return bad(target.string() + " is a folder");
 
   const auto start = std::chrono::steady_clock::now();
+  // SIGTERM and SIGINT (the game quitting during a save) stop it between frames.
+  InstallStopSignalHandlers();
   const ExportProgress report = [&](int done, int total) {
     if (progress) out << "frame " << done << "/" << total << std::endl;
+    return !StopRequested();
   };
   if (!ExportCrash(*recording, target, settings, report, &error)) {
     err << "ketterfall replay: " << error << "\n";

@@ -174,6 +174,27 @@ TEST_F(ReplayCommand, ThePanelsSaverExportsInTheBackgroundAndSaysWhereThePicture
   EXPECT_EQ(a->width, 540);
 }
 
+TEST_F(ReplayCommand, QuittingDuringASaveStopsTheExportAndLeavesNoPartOfAPicture) {
+  ASSERT_EQ(played.status, 0) << played.err;
+  std::string error;
+  auto crash = Game::Replay::LoadRecording(data / "replays" / "last-level.crash", &error);
+  ASSERT_TRUE(crash) << error;
+  const auto other = folder / "quit";
+  {
+    App::Replay::LastCrashKeeper keeper(other);
+    App::Replay::CrashSaver saver(keeper, other, KF_KETTERFALL_EXE);
+    keeper.Keep(std::move(*crash));
+    saver.Save();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (saver.Status().done < 2 && saver.Status().phase == Game::Replay::CrashSaveStatus::Phase::Saving &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(saver.Status().phase, Game::Replay::CrashSaveStatus::Phase::Saving) << saver.Status().error;
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(other / "replays"))
+    EXPECT_EQ(entry.path().filename(), "last-level.crash") << "left behind: " << entry.path();
+}
+
 TEST_F(ReplayCommand, RefusesBadArgumentsAndFilesThatAreNotACrashWritingNothing) {
   std::ofstream(folder / "garbage.crash") << "not a crash";
   const auto empty = FreshFolder("replay-empty");
