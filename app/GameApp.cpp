@@ -16,6 +16,8 @@
 #include "app/ReportCollector.h"
 #include "app/RunMonitor.h"
 #include "app/RunReport.h"
+#include "app/replay/CrashSaver.h"
+#include "app/replay/LastCrashKeeper.h"
 #include "app/StopSignal.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
@@ -109,6 +111,9 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   front->Attach(world);
 
   Content::RegisterAll(world);
+  Replay::LastCrashKeeper crashes(options.dataDir);
+  crashes.Install(world);
+  Replay::CrashSaver crashSaver(crashes, options.dataDir);
   Engine::PointerScriptPlayer::SetControlResolver(
       [&world](const std::string& control) { return Engine::UI::UiTest::TapPoint(world, control); });
   std::unique_ptr<Engine::PointerScriptPlayer> script;
@@ -158,6 +163,8 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
 
+  if (const std::string failure = crashes.Wait(); !failure.empty())
+    err << "ketterfall: the last crash was not kept for sharing: " << failure << "\n";
   const bool saved = runtime->Shutdown();
   if (!saved) {
     err << "ketterfall: the progress could not be saved: the store in " << options.dataDir.string()

@@ -235,6 +235,8 @@ std::string UsageText() {
        ketterfall events [--service NAME] [--grep TEXT] [--follow] [--data-dir DIR]
        ketterfall balance [--levels N] [--policies LIST] [--runs K] [--jobs J] --out DIR
                           (the economy report; ketterfall balance --help for its options)
+       ketterfall replay export [--level-file FILE] [--out FILE] [--width N] [--data-dir DIR]
+                          (the last level's crash as an animated WebP, drawn offscreen)
 
   --headless          no window: the same game paced by a simulated 60 Hz clock
   --realtime          with --headless: pace frames to the wall clock

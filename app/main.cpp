@@ -7,14 +7,17 @@
 #include "app/ExitStatus.h"
 #include "app/GameApp.h"
 #include "app/balance/BalanceCommand.h"
+#include "app/replay/ReplayCommand.h"
 #include "app/Options.h"
 #include "engine/prefs/StoreCommand.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  // The economy report parses its own arguments.
+  // The economy report and the replay export parse their own arguments.
   if (!args.empty() && args[0] == "balance")
     return App::Balance::RunBalanceCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+  if (!args.empty() && args[0] == "replay")
+    return App::Replay::RunReplayCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
   const App::ParseOutcome parsed = App::ParseCommandLine(args);
   if (!parsed.Ok()) {
     std::cerr << "ketterfall: " << parsed.error << "\n";

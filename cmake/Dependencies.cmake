@@ -17,6 +17,9 @@ find_package(CURL REQUIRED)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 # Duktape runs the packaged pixel page's scripts; only sdk/webview uses it.
 pkg_check_modules(DUKTAPE REQUIRED IMPORTED_TARGET duktape)
+# libwebp and its mux library encode the shared crash as an animated picture (the demux library
+# reads one back in the tests); only app/replay uses them.
+pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebpmux libwebpdemux libwebp)
 
 # kf::<name> names one outside library, so the layers link every one of them the same way.
 function(kf_outside name)
@@ -44,3 +47,4 @@ kf_outside(cairo PkgConfig::CAIRO)
 kf_outside(curl CURL::libcurl)
 kf_outside(audio PkgConfig::SDL2_MIXER PkgConfig::SDL2)
 kf_outside(duktape PkgConfig::DUKTAPE)
+kf_outside(webp PkgConfig::WEBP)

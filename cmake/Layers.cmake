@@ -21,7 +21,7 @@ set(KF_PRIVATE_engine_audio kf::audio)      # the mixer
 set(KF_PRIVATE_sdk_haptics kf::sdl)        # gamepad rumble
 set(KF_PRIVATE_sdk_http kf::curl)          # the HTTP client
 set(KF_PRIVATE_sdk_webview kf::duktape)    # the page host's script engine
-set(KF_PRIVATE_app kf::sdl kf::stb kf::cairo)
+set(KF_PRIVATE_app kf::sdl kf::stb kf::cairo kf::webp)  # webp: app/replay alone (scripts/check-layers)
 # Every layer above the engine formats its log lines and messages.
 set(KF_LAYER_PRIVATE kf::fmt)
 

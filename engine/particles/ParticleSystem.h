@@ -10,6 +10,7 @@
 // last particle has died. Stop ends emission at once; the particles alive live on unless cleared.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -93,6 +94,9 @@ class ParticleSystem : public Component {
   bool IsAlive() const { return _playing || !_particles.empty(); }
   int ParticleCount() const { return static_cast<int>(_particles.size()); }
   const std::vector<Particle>& Particles() const { return _particles; }
+  // Puts particles that were recorded elsewhere in place of the live ones (a recorded crash drawn
+  // again); the next animation phase moves them on as its own.
+  void ShowParticles(std::vector<Particle> particles) { _particles = std::move(particles); }
   // Seconds since Play (not wrapped by looping).
   double PlaybackTime() const { return _time; }
 

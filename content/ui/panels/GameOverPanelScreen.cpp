@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Blocker.h"
 #include "engine/ui/Canvas.h"
+#include "game/replay/SaveReplayButton.h"
 #include "game/ui/panels/GameOverPanelController.h"
 #include "modules/inventory/InventoryObject.h"
 
@@ -101,6 +102,16 @@ Engine::SceneObject& BuildGameOverPanel(Engine::World& world, Engine::Transform*
   Engine::UI::Label& rewardLabel = AddLabel(reward.Owner(), success["reward"]);
   rewardLabel.wrap = false;
   Engine::UI::Button& collect = BuildBigButton(world, &successGroup.GetTransform(), "Collect", panel, success["button"]);
+  // Save replay: under the card, with its progress line; it keeps to itself (see SaveReplayButton).
+  const PanelStyle save = success["saveReplay"];
+  auto& saveGroup = FilledRect(world, "SaveReplayGroup", &successGroup.GetTransform());
+  auto& saveReplay = saveGroup.Owner().AddComponent<Game::Replay::SaveReplayButton>();
+  saveReplay.button = &BuildBigButton(world, &saveGroup.GetTransform(), "SaveReplay", panel, save["button"]);
+  auto& saveStatus = PlacedRect(world, "SaveReplayStatus", &saveGroup.GetTransform(), save["status"]);
+  saveReplay.status = &AddLabel(saveStatus.Owner(), save["status"]);
+  saveReplay.savingText = save.Text("savingText", saveReplay.savingText);
+  saveReplay.savedText = save.Text("savedText", saveReplay.savedText);
+  saveReplay.failedText = save.Text("failedText", saveReplay.failedText);
 
   auto& flight = CentredRect(world, "MovingCoins", &successGroup.GetTransform(), {0, 0}, coinPosition);
   auto& coins = flight.Owner().AddComponent<MovingCoinsElement>();
