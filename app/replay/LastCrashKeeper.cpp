@@ -27,19 +27,37 @@ std::string LastCrashKeeper::Wait() {
 }
 
 void LastCrashKeeper::Keep(Game::Replay::CrashRecording&& recording) {
-  // Levels are a minute apart, so the last write is long done; the wait is for the odd case.
-  if (const std::string failure = Wait(); !failure.empty())
-    Engine::Log::Warning("the last crash was not kept for sharing: " + failure);
   ++_kept;
-  _writer = std::thread([this, recording = std::move(recording)]() {
+  std::lock_guard<std::mutex> lock(_mutex);
+  if (!_failure.empty()) Engine::Log::Warning("the last crash was not kept for sharing: " + std::exchange(_failure, std::string()));
+  _waiting = std::move(recording);
+  if (_writing) return;  // the worker takes it when it is done with the one before
+  // A worker that is not writing has finished (or is returning): joining it does not wait.
+  if (_writer.joinable()) _writer.join();
+  _writing = true;
+  _writer = std::thread([this] { WriteWaiting(); });
+}
+
+void LastCrashKeeper::WriteWaiting() {
+  for (;;) {
+    std::optional<Game::Replay::CrashRecording> recording;
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      if (!_waiting) {
+        _writing = false;
+        return;
+      }
+      recording = std::move(_waiting);
+      _waiting.reset();
+    }
     std::string error;
     std::error_code ec;
     std::filesystem::create_directories(ReplaysFolder(_dataDir), ec);
     if (ec) error = "cannot make " + ReplaysFolder(_dataDir).string() + ": " + ec.message();
-    else Game::Replay::SaveRecording(recording, LastCrashPath(_dataDir), &error);
+    else Game::Replay::SaveRecording(*recording, LastCrashPath(_dataDir), &error);
     std::lock_guard<std::mutex> lock(_mutex);
     _failure = error;
-  });
+  }
 }
 
 }  // namespace App::Replay

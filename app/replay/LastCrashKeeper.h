@@ -1,10 +1,12 @@
 // Keeps the last level's crash on disk (<data-dir>/replays/last-level.crash) for the replay
 // export: the game's recorder hands over each finished crash, and a worker thread writes it so
-// the frame never waits for the disk.
+// the frame never waits for the disk or the encoding. Only the newest crash matters: one handed
+// over while an older one is being written replaces any still waiting.
 #pragma once
 
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -38,11 +40,15 @@ class LastCrashKeeper {
   void Keep(Game::Replay::CrashRecording&& recording);
 
  private:
+  void WriteWaiting();  // the worker: writes the waiting crash until none waits
+
   std::filesystem::path _dataDir;
   int _kept = 0;
   std::thread _writer;
-  std::mutex _mutex;
-  std::string _failure;  // written by the worker, read on the main thread after the join
+  std::mutex _mutex;  // guards the three below
+  std::optional<Game::Replay::CrashRecording> _waiting;
+  bool _writing = false;
+  std::string _failure;  // the last write's, empty when it succeeded
 };
 
 }  // namespace App::Replay
