@@ -2,8 +2,6 @@
 // request with 200 and the given body after a short delay, then closes. Header-only.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,21 +9,15 @@
 #include <string>
 #include <thread>
 
+#include "support/LoopbackSocket.h"
+
 namespace Testing {
 
 // One HTTP answer from 127.0.0.1, after a short delay.
 class LocalHttpServer {
  public:
   explicit LocalHttpServer(std::string body) {
-    _socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length);
-    _port = ntohs(address.sin_port);
-    ::listen(_socket, 1);
+    _socket = ListenOnLoopback(1, _port);
     _thread = std::thread([this, body] {
       const int client = ::accept(_socket, nullptr, nullptr);
       if (client < 0) return;

@@ -2,8 +2,6 @@
 // (a status and a body, or never), any number of requests, one at a time. Header-only.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,6 +12,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/LoopbackSocket.h"
 
 namespace Testing {
 
@@ -26,15 +26,7 @@ class ScriptedHttpServer {
   };
 
   explicit ScriptedHttpServer(std::map<std::string, Reply> replies) : _replies(std::move(replies)) {
-    _socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length);
-    _port = ntohs(address.sin_port);
-    ::listen(_socket, 8);
+    _socket = ListenOnLoopback(8, _port);
     _thread = std::thread([this] { Serve(); });
   }
   ~ScriptedHttpServer() {
