@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 namespace Tarnwick::Ostravane::Production::RCValueForms {
@@ -44,6 +45,10 @@ std::string AsString(const nlohmann::json& value) {
 }
 
 std::optional<std::int64_t> AsLong(const nlohmann::json& value) {
+  // Beyond the largest int64 an unsigned JSON number would wrap to a negative one.
+  if (value.is_number_unsigned() &&
+      value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    return std::nullopt;
   if (value.is_number_integer()) return value.get<std::int64_t>();
   if (value.is_number_float()) {
     const double d = value.get<double>();

@@ -12,7 +12,8 @@
 namespace Tarnwick::Ostravane::Production::RCValueForms {
 
 std::string AsString(const nlohmann::json& value);
-// Whole numbers as sent; a fraction (number or text) is cut towards zero when it fits.
+// Whole numbers that fit a signed 64 bits, never wrapped; a fraction (number or text) is cut
+// towards zero when it fits.
 std::optional<std::int64_t> AsLong(const nlohmann::json& value);
 // Finite numbers only.
 std::optional<double> AsDouble(const nlohmann::json& value);
