@@ -98,8 +98,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   }
   Engine::World& world = runtime->GetWorld();
   Tarnwick::Ostravane::Production::DeepLinkManager::SetLaunchLink(options.openLink);
-  Sdk::Haptics::Haptics::Configure(world, options.dataDir,
-                                   static_cast<std::uintmax_t>(settings->Number("records.maxBytes", 4194304)));
+  Sdk::Haptics::Haptics::Configure(world, options.dataDir, settings->RecordMaxBytes());
   Sdk::Adapters::Configure(world, options.dataDir, settings);
   // A fast headless clock must not outrun outside work in flight; a window or --realtime keeps wall time.
   Sdk::Delivery::MainThreadDelivery::Of(world).SetWaitForOutside(headless && !options.realtime);

@@ -70,6 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const json over = json::parse(std::string(reinterpret_cast<const char*>(data), size));
   KF_FUZZ_REQUIRE(OverrideWins(result.settings, over), "every overriding value reaches the settings");
   const Sdk::Settings::ServicesSettings settings(result.settings);
+  const double recordBytes = settings.Number("records.maxBytes", 4194304);
+  KF_FUZZ_REQUIRE(recordBytes >= 4096 && recordBytes <= 1073741824, "an accepted record size is within its range");
+  for (const char* key : {"ipLookup.timeoutSeconds", "remoteConfig.timeoutSeconds"}) {
+    const double seconds = settings.Number(key, 1.0);
+    KF_FUZZ_REQUIRE(seconds >= 0.001 && seconds <= 3600, "an accepted timeout is within its range");
+  }
   for (const char* key : {"ipLookup.services", "ipLookup.timeoutSeconds", "remoteConfig.source",
                           "analyticsBackend.initializeSucceeds", "mediation.consentRegion", "mediation.consentAnswer",
                           "mediation.interstitial.fill", "mediation.rewarded.fill", "mediation.banner.fill"}) {

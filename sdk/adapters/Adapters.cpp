@@ -35,8 +35,7 @@ std::shared_ptr<const Settings::ServicesSettings> BuiltInSettings() {
 
 AdapterContext WithSettings(AdapterContext context) {
   if (!context.settings) context.settings = BuiltInSettings();
-  context.maxRecordBytes = static_cast<std::uintmax_t>(
-      context.settings->Number("records.maxBytes", static_cast<double>(Records::RecordWriter::DEFAULT_MAX_BYTES)));
+  context.maxRecordBytes = context.settings->RecordMaxBytes();
   return context;
 }
 

@@ -1,8 +1,11 @@
 #include "sdk/firebase/RecordingFirebase.h"
 
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <optional>
+#include <system_error>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
 
@@ -11,6 +14,35 @@ namespace Sdk::Firebase {
 namespace {
 
 bool IsUrl(const std::string& source) { return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0; }
+
+// A local source is read only when it is a regular file of at most this size: a device
+// (/dev/zero) or a huge file would hang the fetch or fill memory.
+constexpr std::uintmax_t MAX_SOURCE_BYTES = 1u << 20;
+
+// The text of a local source, or nothing (a failed fetch). A missing or unreadable file fails
+// quietly as before; one that is refused says why in one line.
+std::optional<std::string> ReadSource(const std::string& source) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(source, ec);
+  if (ec || !std::filesystem::exists(status)) return std::nullopt;
+  if (!std::filesystem::is_regular_file(status)) {
+    Engine::Log::Warning("Remote config: " + source + " is not a regular file; the fetch fails");
+    return std::nullopt;
+  }
+  std::ifstream in(source, std::ios::binary);
+  if (!in) return std::nullopt;
+  // Read one byte past the bound, so a file that grew after a size check is still caught.
+  std::string text(MAX_SOURCE_BYTES + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return std::nullopt;
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > MAX_SOURCE_BYTES) {
+    Engine::Log::Warning("Remote config: " + source + " is larger than " + std::to_string(MAX_SOURCE_BYTES) +
+                         " bytes; the fetch fails");
+    return std::nullopt;
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -65,12 +97,9 @@ void RecordingFirebase::Fetch(std::function<void(bool ok)> done) {
   nlohmann::json values = nlohmann::json::object();
   bool ok = true;
   if (!source.empty()) {
-    std::ifstream in(source, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    values = nlohmann::json::parse(text.str(), nullptr, false);
-    ok = in.good() || in.eof();
-    ok = ok && values.is_object();
+    const auto text = ReadSource(source);
+    if (text) values = nlohmann::json::parse(*text, nullptr, false);
+    ok = text && values.is_object();
   }
   Answer(latency, [this, ok, values = std::move(values), done = std::move(done)] { FetchDone(ok, values, done); });
 }

@@ -44,7 +44,7 @@ HttpResponse Fetch(const std::string& url, double timeoutSeconds) {
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  const long timeoutMs = static_cast<long>(std::max(0.001, timeoutSeconds) * 1000);
+  const long timeoutMs = static_cast<long>(BoundedTimeoutSeconds(timeoutSeconds) * 1000);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
   // HTTPS answers count only from a server whose certificate checks out.
@@ -102,7 +102,7 @@ void RecordingHttp::Get(const std::string& url, double timeoutSeconds, std::func
     else if (!failure.empty())
       response.error = failure;  // a failure asked for by the settings, without touching the network
     else if (unanswered) {
-      std::this_thread::sleep_for(std::chrono::duration<double>(std::clamp(timeoutSeconds, 0.001, 3600.0)));
+      std::this_thread::sleep_for(std::chrono::duration<double>(BoundedTimeoutSeconds(timeoutSeconds)));
       response.error = "Timeout was reached";
     }
     else
@@ -113,6 +113,12 @@ void RecordingHttp::Get(const std::string& url, double timeoutSeconds, std::func
       finish(std::move(response), ms);
     });
   }).detach();
+}
+
+double BoundedTimeoutSeconds(double seconds) {
+  constexpr double LEAST = 0.001, MOST = 3600.0;
+  if (!(seconds >= LEAST)) return LEAST;  // NaN too
+  return std::min(seconds, MOST);
 }
 
 }  // namespace Sdk::Http

@@ -14,6 +14,10 @@ class RecordingHttp final : public IHttp, public AdapterBase {
   void Get(const std::string& url, double timeoutSeconds, std::function<void(const HttpResponse&)> done) override;
 };
 
+// A request's timeout as the adapter applies it: any seconds (negative, NaN, huge) held to
+// 1 ms – 1 hour, so no cast overflows and no request waits without end.
+double BoundedTimeoutSeconds(double seconds);
+
 // The address as recorded: scheme, host and path, no query or user info.
 std::string RecordedUrl(const std::string& url);
 

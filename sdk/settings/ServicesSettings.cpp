@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iomanip>
+#include <locale>
 #include <sstream>
 
 #include "engine/assets/ContentData.h"
@@ -17,6 +19,18 @@ const char* const FIXED_KEYS[] = {
     "ipLookup.services",        "ipLookup.timeoutSeconds",   "remoteConfig.source",
     "analyticsBackend.initializeSucceeds", "mediation.consentRegion", "mediation.consentAnswer",
     "mediation.interstitial.fill", "mediation.rewarded.fill",   "mediation.banner.fill",
+};
+
+// Numbers the adapters turn into sizes and timeouts: outside these they would overflow a cast,
+// fill the disk or wait without end, so a file giving one is refused like a wrong type.
+struct Bounded {
+  const char* key;
+  double least, most;
+};
+const Bounded BOUNDED_KEYS[] = {
+    {"records.maxBytes", static_cast<double>(RECORD_BYTES_LEAST), static_cast<double>(RECORD_BYTES_MOST)},
+    {"ipLookup.timeoutSeconds", 0.001, 3600},
+    {"remoteConfig.timeoutSeconds", 0.001, 3600},
 };
 
 const char* TypeName(const json& v) {
@@ -98,6 +112,26 @@ const json* Find(const json& root, const std::string& path) {
   return nullptr;
 }
 
+std::string Plain(double v) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << std::setprecision(15) << v;
+  return out.str();
+}
+
+// The first bounded key of `settings` out of its range, as "<file>: <key>: ..."; empty if none.
+std::string OutOfRange(const json& settings, const std::filesystem::path& file) {
+  for (const Bounded& b : BOUNDED_KEYS) {
+    const json* node = Find(settings, b.key);
+    if (!node || !node->is_number()) continue;
+    const double v = node->get<double>();
+    if (v >= b.least && v <= b.most) continue;
+    return file.string() + ": " + b.key + ": expected a number from " + Plain(b.least) + " to " + Plain(b.most) +
+           ", got " + node->dump();
+  }
+  return "";
+}
+
 std::filesystem::path PresetFolder() { return Engine::ContentData::ContentDirectory() / "data" / "service-presets"; }
 
 // Reads the built-in file, then merges each existing file of `overrides` over it in turn.
@@ -110,6 +144,8 @@ SettingsResult Load(const std::filesystem::path& builtIn, const std::vector<std:
       result.error = builtIn.string() + ": " + key + ": missing";
       return result;
     }
+  result.error = OutOfRange(result.settings, builtIn);
+  if (!result.Ok()) return result;
   std::vector<std::filesystem::path> files;
   if (preset) files.push_back(*preset);
   files.insert(files.end(), overrides.begin(), overrides.end());
@@ -128,6 +164,9 @@ SettingsResult Load(const std::filesystem::path& builtIn, const std::vector<std:
         }
     }
     if (!Merge(result.settings, over, "", file, &result.error)) return result;
+    // What was in range before this file still is, so a value out of range came from it.
+    result.error = OutOfRange(result.settings, file);
+    if (!result.Ok()) return result;
   }
   return result;
 }
@@ -180,6 +219,14 @@ const nlohmann::json* ServicesSettings::Node(const std::string& path) const { re
 double ServicesSettings::Number(const std::string& path, double fallback) const {
   const json* node = Node(path);
   return node && node->is_number() ? node->get<double>() : fallback;
+}
+
+std::uintmax_t ServicesSettings::RecordMaxBytes() const {
+  // The loader refuses a size out of range; settings made from a bare object are held to it here.
+  const double bytes = Number("records.maxBytes", static_cast<double>(RECORD_BYTES_DEFAULT));
+  if (!(bytes >= static_cast<double>(RECORD_BYTES_LEAST))) return RECORD_BYTES_LEAST;
+  if (bytes > static_cast<double>(RECORD_BYTES_MOST)) return RECORD_BYTES_MOST;
+  return static_cast<std::uintmax_t>(bytes);
 }
 
 bool ServicesSettings::Flag(const std::string& path, bool fallback) const {

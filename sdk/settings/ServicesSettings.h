@@ -1,7 +1,8 @@
 // The adapters' settings: content/data/services.json (built in) with <data-dir>/services.json
 // merged over it key by key, so a person can make a run fail, lag or fill every ad. A file that
 // does not parse, or a value whose type differs from the built-in one, is refused with one line
-// naming the file and the key.
+// naming the file and the key; so is a size or timeout out of its range (records.maxBytes
+// 4 KiB – 1 GiB, the lookup and remote-config timeouts 1 ms – 1 hour).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,11 @@
 #include <nlohmann/json.hpp>
 
 namespace Sdk::Settings {
+
+// A service record's size before it rolls over: the default, and the range a file may give.
+inline constexpr std::uintmax_t RECORD_BYTES_DEFAULT = 4u << 20;
+inline constexpr std::uintmax_t RECORD_BYTES_LEAST = 4u << 10;
+inline constexpr std::uintmax_t RECORD_BYTES_MOST = 1u << 30;
 
 struct SettingsResult {
   nlohmann::json settings;  // the merged object when `error` is empty
@@ -44,6 +50,8 @@ class ServicesSettings {
   double Number(const std::string& path, double fallback) const;
   bool Flag(const std::string& path, bool fallback) const;
   std::string Text(const std::string& path, const std::string& fallback) const;
+  // "records.maxBytes" as a size, always within RECORD_BYTES_LEAST – RECORD_BYTES_MOST.
+  std::uintmax_t RecordMaxBytes() const;
   const nlohmann::json* Node(const std::string& path) const;
   const nlohmann::json& Root() const { return _root; }
 

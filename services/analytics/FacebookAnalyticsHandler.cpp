@@ -13,7 +13,9 @@ auto& Sdk() { return ::Sdk::Adapters::Current().facebook; }
 
 nlohmann::ordered_json FacebookAnalyticsHandler::ToJson(const ParameterMap& parameters) {
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : parameters.Items()) {
+  for (const auto& [name, value] : parameters.Items()) {
+    // A lambda may not capture a structured binding under clang 14 (the fuzz build's compiler).
+    const auto& key = name;
     std::visit(
         [&out, &key](const auto& v) {
           using V = std::decay_t<decltype(v)>;

@@ -24,16 +24,20 @@ std::optional<std::string> CountryIn(const Sdk::Http::HttpResponse& response, co
     OstravaneLogger::LogError("IPLocation", "HTTP " + std::to_string(response.status) + " from " + service.address);
     return std::nullopt;
   }
-  // A bare-text answer is read and not used: it counts as a failed attempt.
-  if (service.field.empty()) return std::nullopt;
-  const auto json = nlohmann::json::parse(response.body, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
-  const auto it = json.find(service.field);
-  if (it == json.end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
-  return it->get<std::string>();
+  return IPLocation::CountryInBody(response.body, service.field);
 }
 
 }  // namespace
+
+std::optional<std::string> IPLocation::CountryInBody(std::string_view body, const std::string& field) {
+  // A bare-text answer is read and not used: it counts as a failed attempt.
+  if (field.empty()) return std::nullopt;
+  const auto json = nlohmann::json::parse(body, nullptr, false);
+  if (!json.is_object()) return std::nullopt;
+  const auto it = json.find(field);
+  if (it == json.end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
+  return it->get<std::string>();
+}
 
 std::vector<IPLocation::Service> IPLocation::ConfiguredServices(std::string& error) {
   std::vector<Service> services;

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,10 @@ class IPLocation {
   // The services of the settings in table order; an error (and no services) for a list longer
   // than the table or holding something other than addresses.
   static std::vector<Service> ConfiguredServices(std::string& error);
+
+  // The country code in a successful answer's body for a service answering in `field` (empty:
+  // bare text, which is read and not used, so never a code). No network, no logging: any bytes.
+  static std::optional<std::string> CountryInBody(std::string_view body, const std::string& field);
 
  private:
   static Engine::Routine Lookup(std::vector<Service> services, double timeoutSeconds);

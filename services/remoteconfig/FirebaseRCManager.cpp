@@ -12,6 +12,7 @@
 #include "services/hub/BootTrace.h"
 #include "services/hub/Ostravane.h"
 #include "services/hub/OstravaneLogger.h"
+#include "services/remoteconfig/RCValueForms.h"
 
 namespace Tarnwick::Ostravane::Production {
 
@@ -20,28 +21,6 @@ namespace {
 bool BackendFinished() {
   const auto status = FirebaseManager::InitializeStatus();
   return status == FirebaseInitializeStatus::Initialized || status == FirebaseInitializeStatus::InitializeError;
-}
-
-std::string Trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-template <class T>
-std::optional<T> ParseWhole(const std::string& text) {
-  const std::string s = Trimmed(text);
-  T value{};
-  auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (s.empty() || error != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  if constexpr (std::is_floating_point_v<T>)
-    if (!std::isfinite(value)) return std::nullopt;
-  return value;
 }
 
 void WarnNotConvertible(const std::string& key, const ConfigValue& v, const char* form) {
@@ -93,7 +72,8 @@ void FirebaseRCManager::Initialize() {
 void FirebaseRCManager::UpdateCurrentConfig() {
   _currentConfig->clear();
   if (!*_instance) return;
-  for (auto& [key, value] : (*_instance)->ActiveValues()) {
+  for (auto& [name, value] : (*_instance)->ActiveValues()) {
+    const auto& key = name;  // clang 14 lambdas cannot capture a structured binding
     auto it = std::find_if(_currentConfig->begin(), _currentConfig->end(), [&](auto& e) { return e.first == key; });
     if (it != _currentConfig->end())
       it->second = ConfigValue{value};
@@ -133,27 +113,13 @@ const ConfigValue* FirebaseRCManager::Find(const std::string& key) {
 
 std::string FirebaseRCManager::GetStringValue(const std::string& key, const std::string& defaultValue) {
   const ConfigValue* v = Find(key);
-  if (!v) return defaultValue;
-  if (v->value.is_string()) return v->value.get<std::string>();
-  if (v->value.is_boolean()) return v->value.get<bool>() ? "true" : "false";
-  if (v->value.is_null()) return "";
-  return v->value.dump();
+  return v ? RCValueForms::AsString(v->value) : defaultValue;
 }
 
 std::int64_t FirebaseRCManager::GetLongValue(const std::string& key, std::int64_t defaultValue) {
   const ConfigValue* v = Find(key);
   if (!v) return defaultValue;
-  if (v->value.is_number_integer()) return v->value.get<std::int64_t>();
-  std::optional<std::int64_t> parsed;
-  if (v->value.is_number_float()) {
-    const double d = v->value.get<double>();
-    if (std::isfinite(d) && std::fabs(d) < 9.2e18) parsed = static_cast<std::int64_t>(d);
-  } else if (v->value.is_string()) {
-    parsed = ParseWhole<std::int64_t>(v->value.get<std::string>());
-    if (!parsed)
-      if (auto d = ParseWhole<double>(v->value.get<std::string>()); d && std::fabs(*d) < 9.2e18)
-        parsed = static_cast<std::int64_t>(*d);
-  }
+  const auto parsed = RCValueForms::AsLong(v->value);
   if (!parsed) {
     WarnNotConvertible(key, *v, "a whole number");
     return defaultValue;
@@ -164,9 +130,7 @@ std::int64_t FirebaseRCManager::GetLongValue(const std::string& key, std::int64_
 double FirebaseRCManager::GetDoubleValue(const std::string& key, double defaultValue) {
   const ConfigValue* v = Find(key);
   if (!v) return defaultValue;
-  if (v->value.is_number()) return v->value.get<double>();
-  std::optional<double> parsed;
-  if (v->value.is_string()) parsed = ParseWhole<double>(v->value.get<std::string>());
+  const auto parsed = RCValueForms::AsDouble(v->value);
   if (!parsed) {
     WarnNotConvertible(key, *v, "a number");
     return defaultValue;
@@ -177,16 +141,12 @@ double FirebaseRCManager::GetDoubleValue(const std::string& key, double defaultV
 bool FirebaseRCManager::GetBooleanValue(const std::string& key, bool defaultValue) {
   const ConfigValue* v = Find(key);
   if (!v) return defaultValue;
-  if (v->value.is_boolean()) return v->value.get<bool>();
-  const std::string text = v->value.is_string() ? Lower(Trimmed(v->value.get<std::string>()))
-                           : v->value.is_number_integer() ? v->value.dump()
-                                                          : std::string("?");
-  for (const char* yes : {"1", "true", "t", "yes", "y", "on"})
-    if (text == yes) return true;
-  for (const char* no : {"0", "false", "f", "no", "n", "off", ""})
-    if (text == no) return false;
-  WarnNotConvertible(key, *v, "true or false");
-  return defaultValue;
+  const auto parsed = RCValueForms::AsBoolean(v->value);
+  if (!parsed) {
+    WarnNotConvertible(key, *v, "true or false");
+    return defaultValue;
+  }
+  return *parsed;
 }
 
 std::string FirebaseRCManager::ConfigOrigin() {

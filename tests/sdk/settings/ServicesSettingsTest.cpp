@@ -73,6 +73,56 @@ TEST_F(ServicesSettingsTest, AWrongTypeIsRefusedNamingTheFileAndTheKey) {
   }
 }
 
+TEST_F(ServicesSettingsTest, ASizeOrTimeoutOutOfItsRangeIsRefusedNamingTheFileAndTheKey) {
+  const struct {
+    const char* override;
+    const char* key;
+    bool ok;
+  } cases[] = {
+      {R"({"records": {"maxBytes": -1}})", "records.maxBytes", false},
+      {R"({"records": {"maxBytes": 1e300}})", "records.maxBytes", false},
+      {R"({"records": {"maxBytes": 4095}})", "records.maxBytes", false},
+      {R"({"records": {"maxBytes": 0.5}})", "records.maxBytes", false},
+      {R"({"records": {"maxBytes": 1073741825}})", "records.maxBytes", false},
+      {R"({"records": {"maxBytes": 4096}})", "records.maxBytes", true},
+      {R"({"records": {"maxBytes": 1073741824}})", "records.maxBytes", true},
+      {R"({"ipLookup": {"timeoutSeconds": 0}})", "ipLookup.timeoutSeconds", false},
+      {R"({"ipLookup": {"timeoutSeconds": -5}})", "ipLookup.timeoutSeconds", false},
+      {R"({"ipLookup": {"timeoutSeconds": 1e19}})", "ipLookup.timeoutSeconds", false},
+      {R"({"ipLookup": {"timeoutSeconds": 3600}})", "ipLookup.timeoutSeconds", true},
+      {R"({"remoteConfig": {"timeoutSeconds": 86400}})", "remoteConfig.timeoutSeconds", false},
+      {R"({"remoteConfig": {"timeoutSeconds": 0.001}})", "remoteConfig.timeoutSeconds", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.override);
+    auto result = Load(c.override);
+    ASSERT_EQ(result.Ok(), c.ok) << result.error;
+    if (c.ok) continue;
+    EXPECT_EQ(result.error.rfind((dir / "services.json").string() + ": " + c.key + ": expected a number from ", 0), 0u)
+        << result.error;
+    EXPECT_EQ(result.error.find('\n'), std::string::npos) << "one line";
+  }
+}
+
+TEST_F(ServicesSettingsTest, TheRecordSizeOfSettingsMadeFromABareObjectIsHeldToItsRange) {
+  const struct {
+    nlohmann::json maxBytes;
+    std::uintmax_t expected;
+  } cases[] = {
+      {nullptr, RECORD_BYTES_DEFAULT},
+      {-1e300, RECORD_BYTES_LEAST},
+      {12, RECORD_BYTES_LEAST},
+      {65536, 65536},
+      {1e300, RECORD_BYTES_MOST},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.maxBytes.dump());
+    nlohmann::json root = nlohmann::json::object();
+    if (!c.maxBytes.is_null()) root["records"]["maxBytes"] = c.maxBytes;
+    EXPECT_EQ(ServicesSettings(root).RecordMaxBytes(), c.expected);
+  }
+}
+
 TEST_F(ServicesSettingsTest, AFileThatDoesNotParseIsRefusedAndAMissingOverrideIsFine) {
   auto broken = Load(R"({"mediation": {)");
   ASSERT_FALSE(broken.Ok());

@@ -42,7 +42,9 @@ TEST_F(FirebaseRCManagerTest, AFirstRunHoldsNothingUntilAFetchIsTakenOverAndALat
 TEST_F(FirebaseRCManagerTest, ValuesReadInEachFormConvertTextsAndFallBackWithOneWarning) {
   Values({{"whole", 45},      {"wholeText", " 45 "}, {"fraction", 2.75}, {"fractionText", "2.75"},
           {"word", "soon"},   {"yes", "TRUE"},       {"off", "off"},     {"flag", true},
-          {"one", 1},         {"nothing", ""}});
+          {"one", 1},         {"nothing", ""},
+          // Past the largest signed 64-bit number: refused as a whole number, not wrapped below zero.
+          {"beyondLong", 18446744073709551615ULL}});
   Start();
   ASSERT_TRUE(RunUntilMainSceneLoaded());
   const struct {
@@ -62,6 +64,7 @@ TEST_F(FirebaseRCManagerTest, ValuesReadInEachFormConvertTextsAndFallBackWithOne
       {"flag", -7, -7.5, 1, "true"},
       {"one", 1, 1, 1, "1"},
       {"nothing", -7, -7.5, 0, ""},
+      {"beyondLong", -7, 18446744073709551615.0, -1, "18446744073709551615"},
       {"absent", -7, -7.5, -1, "dflt"},
   };
   for (const auto& c : cases) {
