@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/DrawnPoses.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/UiRenderer.h"
@@ -23,6 +24,7 @@ namespace Engine::Render {
 
 class AntiAliasingPass;
 class SceneRenderer;
+struct ViewSetup;
 
 enum class AntiAliasing {
   Auto,         // the edge filter when the default framebuffer has no multisampling
@@ -63,6 +65,9 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   void RenderFrame(World& world, const FrameTarget& target);
+  // After each physics step: what moved in it is drawn between its placement and the one before,
+  // by how far the fixed-step clock has run into the next step.
+  void NotePhysicsStep(World& world) { _poses.CaptureStep(world); }
   // The 3D scene goes through the edge filter (drawn offscreen first) rather than straight to the
   // screen.
   bool FiltersEdges() const { return _antiAliasing != nullptr; }
@@ -90,8 +95,10 @@ class Renderer {
   TargetTexture& EnsureTarget(const std::string& name, int width, int height);
   SpriteTexture ResolveSprite(const std::string& sprite);
   unsigned LoadSprite(const std::string& sprite);
-  void DrawMainView(const Camera* main, float aspect);
+  void DrawMainView(const ViewSetup* main);
+  ViewSetup MainViewOf(const Camera& main, float aspect);
 
+  DrawnPoses _poses;
   std::unique_ptr<SceneRenderer> _scene;
   std::unique_ptr<UiRenderer> _ui;
   std::unique_ptr<AntiAliasingPass> _antiAliasing;
