@@ -29,7 +29,7 @@ nlohmann::json ReadReport(const fs::path& file) {
 }
 
 TEST(SeededRun, GivesTheRecordedReport) {
-  const fs::path recorded = fs::path(__FILE__).parent_path() / "data" / "levels3-buy-earning-height-seed7.json";
+  const fs::path recorded = fs::path(KF_SOURCE_DIR) / "tests" / "app" / "data" / "levels3-buy-earning-height-seed7.json";
   const fs::path dir = App::Testing::FreshFolder("seeded-run");
   const auto run = App::Testing::RunProgram({"--headless", "--log-level", "error", "--levels", "3", "--buy",
                                              "Earning,Height", "--seed", "7", "--data-dir", (dir / "data").string(),
@@ -44,17 +44,17 @@ TEST(SeededRun, GivesTheRecordedReport) {
 }
 
 TEST(SeededRun, DrawingEveryFrameLeavesPlayAsItWas) {
-  const fs::path here = fs::path(__FILE__).parent_path();
+  const fs::path source = KF_SOURCE_DIR;
   const fs::path dir = App::Testing::FreshFolder("drawn-run");
   const auto run = App::Testing::RunProgram(
       {"--screenshot", (dir / "last.png").string(), "--screenshot-at", "19.5", "--size", "180x320", "--overlay",
-       "--script", (here.parent_path().parent_path() / "docs" / "shots.json").string(), "--seed", "7", "--log-level",
+       "--script", (source / "docs" / "shots.json").string(), "--seed", "7", "--log-level",
        "error", "--data-dir", (dir / "data").string(), "--report", (dir / "report.json").string()},
       dir, std::chrono::minutes(5));
   if (run.err.find("no OpenGL") != std::string::npos || run.err.find("SDL video could not start") != std::string::npos)
     GTEST_SKIP() << "no OpenGL context: " << run.err;
   ASSERT_EQ(run.status, 0) << run.err;
-  const nlohmann::json expected = ReadReport(here / "data" / "shots-drawn-seed7.json");
+  const nlohmann::json expected = ReadReport(source / "tests" / "app" / "data" / "shots-drawn-seed7.json");
   ASSERT_TRUE(expected.is_object());
   const nlohmann::json actual = ReadReport(dir / "report.json");
   EXPECT_EQ(actual, expected) << "differences: " << nlohmann::json::diff(expected, actual).dump(1);
