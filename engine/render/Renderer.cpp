@@ -215,6 +215,22 @@ void Renderer::RenderFrame(World& world, const FrameTarget& target) {
   _stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
+PixelImage Renderer::RenderAlone(World& world, const FrameTarget& target,
+                                 const std::function<bool(const MeshRenderer&)>& keep) {
+  Camera* main = Camera::Main(world);
+  const PixelRect& vp = target.viewport;
+  if (!main || vp.width <= 0 || vp.height <= 0) return {};
+  ViewSetup view = MainViewOf(*main, static_cast<float>(vp.width) / static_cast<float>(vp.height));
+  _scene->CollectOnly(world, _frame, view.position, _poses, keep);
+  RenderStats ignored;
+  _scene->RenderShadows(view, ignored);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(vp.x, vp.y, vp.width, vp.height);
+  _scene->DrawView(view, Color(0, 0, 0, 1), ignored);
+  return ReadPixels(vp);
+}
+
 ViewSetup Renderer::MainViewOf(const Camera& main, float aspect) {
   ViewSetup view = ViewOf(main, aspect);
   view.clearColor = main.clearColor;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +18,7 @@
 
 namespace Engine {
 class Camera;
+class MeshRenderer;
 class World;
 }
 
@@ -78,6 +80,11 @@ class Renderer {
   // the world's screen.
   void SetOverlay(UI::UiDrawList overlay) { _overlay = std::move(overlay); }
   void ClearOverlay() { _overlay = UI::UiDrawList{}; }
+
+  // What the shapes `keep` answers true for cover of the main camera's picture with nothing in
+  // front of them (no other shape, no UI): their pixels drawn over black, read back. Draws into
+  // the default framebuffer, as a frame does; the next frame draws over it.
+  PixelImage RenderAlone(World& world, const FrameTarget& target, const std::function<bool(const MeshRenderer&)>& keep);
 
   // The pixels of `rect` of the default framebuffer as drawn (read before the swap).
   PixelImage ReadPixels(const PixelRect& rect) const;

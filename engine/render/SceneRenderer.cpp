@@ -189,6 +189,17 @@ void SceneRenderer::AddInstance(const MeshPlacement& placement, const Material& 
   _gathered.push_back({placement.key, instance, casts, glm::length(Vector3(placement.model[3]) - _viewPoint), owner});
 }
 
+void SceneRenderer::CollectOnly(World& world, std::uint64_t frame, const Vector3& viewPoint, DrawnPoses& poses,
+                                const ShapeFilter& keep) {
+  _keep = &keep;
+  Collect(world, frame, viewPoint, poses);
+  _keep = nullptr;
+  _lighting.hasSky = false;
+  _silhouettes.clear();
+  _particles.clear();
+  _additiveParticles.clear();
+}
+
 void SceneRenderer::Collect(World& world, std::uint64_t frame, const Vector3& viewPoint, DrawnPoses& poses) {
   _frame = frame;
   _viewPoint = viewPoint;
@@ -227,7 +238,7 @@ void SceneRenderer::Collect(World& world, std::uint64_t frame, const Vector3& vi
 
   // Shapes.
   for (MeshRenderer* renderer : world.FindAll<MeshRenderer>()) {
-    if (!renderer->IsActiveAndEnabled()) continue;
+    if (!renderer->IsActiveAndEnabled() || (_keep && !(*_keep)(*renderer))) continue;
     const Transform& t = renderer->GetTransform();
     const DrawnPlacement drawn = poses.Placement(t);
     Material material = renderer->material;
@@ -246,7 +257,7 @@ void SceneRenderer::Collect(World& world, std::uint64_t frame, const Vector3& vi
                 renderer->castShadows && placement.key.shape != MeshShape::Plane && !material.IsTransparent(),
                 renderer->receiveShadows, &t, renderer->silhouette);
   }
-  if (GraphicsDebug::DrawColliders()) {
+  if (GraphicsDebug::DrawColliders() && !_keep) {
     for (Collider* collider : world.FindAll<Collider>()) {
       if (!collider->IsActiveAndEnabled()) continue;
       if (collider->IsTrigger() && !GraphicsDebug::DrawTriggers()) continue;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/render/ViewSetup.h"
 
 namespace Engine {
+class MeshRenderer;
 class World;
 }
 
@@ -52,6 +54,11 @@ class SceneRenderer {
   // instances, nearest to `viewPoint` first (the rasteriser then skips shading what is hidden
   // behind them).
   void Collect(World& world, std::uint64_t frame, const Vector3& viewPoint, DrawnPoses& poses);
+  // The shapes `keep` answers true for, alone (no others, no particles, sky or silhouettes):
+  // what they cover of a view when nothing hides them.
+  using ShapeFilter = std::function<bool(const MeshRenderer&)>;
+  void CollectOnly(World& world, std::uint64_t frame, const Vector3& viewPoint, DrawnPoses& poses,
+                   const ShapeFilter& keep);
   // The light's depth map for the part of the scene `camera` sees.
   void RenderShadows(const ViewSetup& camera, RenderStats& stats);
   // Sky (or `clearColor` when the scene has no sky), shapes and particles through `view`, into
@@ -130,6 +137,7 @@ class SceneRenderer {
   Vector3 _viewPoint{0, 0, 0};
 
   Lighting _lighting;
+  const ShapeFilter* _keep = nullptr;  // while collecting alone
   struct Gathered {
     MeshKey key;
     MeshInstance instance;
