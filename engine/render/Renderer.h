@@ -19,6 +19,7 @@
 namespace Engine {
 class Camera;
 class MeshRenderer;
+class Transform;
 class World;
 }
 
@@ -85,6 +86,9 @@ class Renderer {
   // front of them (no other shape, no UI): their pixels drawn over black, read back. Draws into
   // the default framebuffer, as a frame does; the next frame draws over it.
   PixelImage RenderAlone(World& world, const FrameTarget& target, const std::function<bool(const MeshRenderer&)>& keep);
+
+  // Where the last frame drew `node` (between its last two physics steps' placements).
+  DrawnPlacement DrawnAt(const Transform& node) { return _poses.Placement(node); }
 
   // The pixels of `rect` of the default framebuffer as drawn (read before the swap).
   PixelImage ReadPixels(const PixelRect& rect) const;

@@ -16,6 +16,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/frame/DrillLevelFixture.h"
 
@@ -111,6 +112,10 @@ TEST_P(CrashVisibility, HeIsSeenInNineFramesOfTenFromTheFirstContactToASecondAft
   // the frames cheap.
   for (Engine::Camera* camera : World().FindAll<Engine::Camera>())
     if (camera->targetTexture) camera->targetTexture->width = camera->targetTexture->height = 64;
+  // Plugged in as the program plugs it (it follows the physics steps); the frames are drawn here,
+  // three ways each.
+  Engine::Render::RenderSystem& drawing = Engine::Render::RenderSystem::Install(World(), *Gpu::Shared().renderer);
+  drawing.shouldRender = [] { return false; };
   bool contact = false, replaysStarted = false;
   double landedAt = -10;
   GB::DummyPlayerCharacter::ReplayFinished.Subscribe([&] { landedAt = Engine::Time::UnscaledTime(); });
@@ -118,6 +123,12 @@ TEST_P(CrashVisibility, HeIsSeenInNineFramesOfTenFromTheFirstContactToASecondAft
     int frames = 0, seen = 0;
   };
   Tally phases[3];  // the follow camera, the first replay, the second
+  // In the air in a replay, at 0.4 speed, every frame draws him in a new pose, from his second
+  // physics step on: a character that has just appeared has one placement to show until then.
+  int flightFrames = 0, repeated = 0;
+  std::uint64_t flightFromStep = 0;
+  std::vector<Engine::Render::DrawnPlacement> lastPose;
+  bool lastInFlight = false, lastAirborne = false;
   HoldWatching(2.5, 8000, [&] { return completions.empty(); }, [&] {
     if (Engine::Time::TimeScale() <= 0) {
       contact = true;  // the first contact's freeze; its frames show nothing new
@@ -141,6 +152,27 @@ TEST_P(CrashVisibility, HeIsSeenInNineFramesOfTenFromTheFirstContactToASecondAft
     Tally& tally = phases[phase];
     const double share = SeenShare(*figure, *hips, std::string(stack.name) + "-" + std::to_string(phase) + "-" +
                                                 std::to_string(tally.frames));
+    const GB::DummyPlayerCharacter* flying =
+        phase == 0 ? nullptr : (phase == 1 ? level->dummyPlayer.Get() : level->dummyPlayer2.Get());
+    const std::uint64_t step = World().TimeData().physicsStepCount;
+    const bool airborne = flying && flying->IsPlaying() && !flying->IsGrounded();
+    if (airborne && !lastAirborne) flightFromStep = step + 2;
+    lastAirborne = airborne;
+    const bool inFlight = airborne && step >= flightFromStep;
+    std::vector<Engine::Render::DrawnPlacement> pose;
+    if (inFlight)
+      for (Engine::MeshRenderer* r : World().FindAll<Engine::MeshRenderer>())
+        if (r->GetTransform().IsChildOf(flying->GetTransform())) pose.push_back(Gpu::Shared().renderer->DrawnAt(r->GetTransform()));
+    if (inFlight && lastInFlight && pose.size() == lastPose.size()) {
+      ++flightFrames;
+      bool moved = false;
+      for (std::size_t i = 0; i < pose.size() && !moved; ++i)
+        moved = glm::distance(pose[i].position, lastPose[i].position) > 1e-5f ||
+                std::fabs(glm::dot(pose[i].rotation, lastPose[i].rotation)) < 1 - 1e-7f;
+      if (!moved) ++repeated;
+    }
+    lastInFlight = inFlight;
+    lastPose = std::move(pose);
     ++tally.frames;
     if (share >= 0.5) ++tally.seen;
   });
@@ -154,6 +186,9 @@ TEST_P(CrashVisibility, HeIsSeenInNineFramesOfTenFromTheFirstContactToASecondAft
     seen += phases[phase].seen;
   }
   EXPECT_GE(seen * 10, frames * 9) << stack.name << ": seen in " << seen << " of " << frames << " frames";
+  std::printf("replay flight %s: %d of %d frames repeat the pose before\n", stack.name, repeated, flightFrames);
+  EXPECT_GT(flightFrames, 0);
+  EXPECT_EQ(repeated, 0) << stack.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stacks, CrashVisibility,
