@@ -41,7 +41,7 @@ const std::set<std::string> FLAGS = {"--headless", "--realtime", "--autoplay", "
 const std::set<std::string> VALUED = {"--data-dir", "--levels",     "--hold",          "--buy",       "--script",
                                       "--frames",   "--max-seconds", "--seed",         "--report",    "--screenshot",
                                       "--screenshot-at", "--log-level", "--open-link", "--service", "--grep", "--size",
-                                      "--buy-policy", "--services-preset"};
+                                      "--buy-policy", "--services-preset", "--parent-pid"};
 // What each command takes besides --help; anything else given to it is refused.
 const std::set<std::string> STORE_OPTIONS = {"--data-dir"};
 const std::set<std::string> EVENTS_OPTIONS = {"--data-dir", "--service", "--grep", "--follow"};
@@ -118,7 +118,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
         help = true;
         continue;
       }
-      given.insert(name);
+      if (!given.insert(name).second) return fail("option " + name + " is given twice");
       if (name == "--headless") o.headless = true;
       else if (name == "--realtime") o.realtime = true;
       else if (name == "--autoplay") o.autoplay = o.autoplayGiven = true;
@@ -127,7 +127,8 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     if (!VALUED.count(name)) return fail("unknown option '" + name + "' (see --help)");
-    given.insert(name);
+    // A second value would silently win over the first (or, for --buy, replace the list).
+    if (!given.insert(name).second) return fail("option " + name + " is given twice");
     std::string value;
     if (inlineValue) {
       value = *inlineValue;
@@ -206,6 +207,10 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
                     value + "'");
       }
       o.servicesPreset = value;
+    } else if (name == "--parent-pid") {
+      if (!ParseInt(value, n) || n < 1 || n > 0x7fffffff)
+        return fail("--parent-pid must be a process number, not '" + value + "'");
+      o.parentPid = n;
     } else if (name == "--open-link") {
       o.openLink = value;
     } else if (name == "--service") {
