@@ -267,9 +267,11 @@ std::string UsageText() {
   --open-link URL     start as if opened through this deep link
   --services-preset P the outside services failing one way (content/data/service-presets/P.json,
                       merged over the built-in settings; <data-dir>/services.json still wins)
+  --parent-pid PID    run as a helper of that process (a balance worker): end with it, and
+                      leave at once (exit 1) when it is not this process's parent
 
-An option's value that starts with "-" is written --option=VALUE. The store's KEY, TYPE and
-VALUE are taken as given (TYPE is int, float or string).
+An option's value that starts with "-" is written --option=VALUE; an option is given at most
+once. The store's KEY, TYPE and VALUE are taken as given (TYPE is int, float or string).
 
 A script holds at most {steps} steps in at most {mib} MiB; "t" is seconds, 0 or more; "down"
 positions lie within x {minx:g} to {maxx:g} and y {miny:g} to {maxy:g} of the 1080 x 1920 screen; a
