@@ -11,6 +11,7 @@
 #include "game/character/HelmetAssigningController.h"
 #include "game/frame/DrillLevelFixture.h"
 #include "game/ui/hud/BipedDamageIndicatorController.h"
+#include "game/ui/hud/HeightDisplayController.h"
 #include "game/ui/hud/MoneyIndicatorController.h"
 #include "game/ui/hud/UiController.h"
 #include "game/ui/panels/UpgradeButtonElement.h"
@@ -55,6 +56,9 @@ TEST_F(UpgradeFeedback, HeightMovesColliderAndCharacterAtOnceWhileOnlyTheDrawnTo
   const auto* deck = platform.Find("Deck")->Owner().GetComponent<Engine::BoxCollider>();
   ASSERT_TRUE(drawn && deck);
   const float before = platform.Position().y;
+  auto* readout = UiController::Instance()->HeightDisplay();
+  ASSERT_NE(readout, nullptr);
+  const std::string heightShown = readout->height->text;
   Buy(UpgradeType::Height);
   const float after = platform.Position().y;
   ASSERT_GT(after, before + 0.1f);
@@ -63,6 +67,9 @@ TEST_F(UpgradeFeedback, HeightMovesColliderAndCharacterAtOnceWhileOnlyTheDrawnTo
   EXPECT_NEAR(drawn->Position().y, before, 1e-3f) << "the drawing starts where it stood";
   RunFrames(1);
   EXPECT_LT(drawn->Position().y, after - 1e-3f) << "and is still on its way a frame later";
+  // The readout measures to the ground point under the stack, so it grows by less than the rise.
+  EXPECT_GT(std::stof(readout->height->text) - std::stof(heightShown), 0.5f * (after - before))
+      << heightShown << " -> " << readout->height->text << ": the readout already shows the new height";
   RunSeconds(0.45);
   EXPECT_NEAR(drawn->Position().y, after, 1e-4f);
   EXPECT_NEAR(deck->Bounds().Max().y, after, 1e-3f);
