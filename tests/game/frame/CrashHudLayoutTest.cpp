@@ -141,13 +141,22 @@ TEST_P(CrashHudThroughALevel, PraiseClearsTheSpinAndNothingReadableLiesUnderTheB
   check();  // on the platform
   HoldWatching(2.5, 3600, [&] { return completions.empty(); }, check);
   ASSERT_FALSE(completions.empty()) << "the level completes";
+  // And the game-over panel, open and settled.
+  ASSERT_TRUE(RunUntil([&] { return OpenPanel() != nullptr; }, 400));
+  for (int frame = 0; frame < 30; ++frame) {
+    World().RunFrame();
+    check();
+  }
   EXPECT_GT(praiseFrames, 10) << "the hold pays rolls, so the praise shows during the spin";
   EXPECT_EQ(overlaps, 0) << "of " << praiseFrames << " frames; first: " << firstOverlap;
   EXPECT_EQ(bannerHits, 0) << "banner " << Describe(banner) << "; first: " << firstBannerHit;
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, CrashHudThroughALevel,
-                         ::testing::Values(Progress{0, 0}, Progress{0, 600}, Progress{0, 1200}, Progress{40, 0}),
+// The first level of each obstacle tier (planks, glass, crates), the stack's cap of 14 crates,
+// and the platform at Height 1, 600 and 1200.
+INSTANTIATE_TEST_SUITE_P(Stacks, CrashHudThroughALevel,
+                         ::testing::Values(Progress{0, 1}, Progress{3, 1}, Progress{6, 1}, Progress{18, 1},
+                                           Progress{0, 600}, Progress{0, 1200}),
                          [](const auto& info) {
                            return "Earning" + std::to_string(info.param.earning) + "Height" + std::to_string(info.param.height);
                          });
