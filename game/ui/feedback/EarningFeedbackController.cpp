@@ -17,7 +17,7 @@ std::string Amount(std::int64_t amount) { return Game::Scripts::Extensions::Kilo
 void EarningFeedbackController::Initialize() {
   for (const auto& popup : popups)
     if (auto* label = popup.Get()) label->Owner().SetActive(false);
-  for (auto& live : _live) live.tween.Kill();
+  for (auto& live : _live) live.tween.Kill(true);  // completed: each label gets its colours back
   _live.assign(popups.size(), {});
   _next = 0;
   _shown = 0;
