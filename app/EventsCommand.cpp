@@ -89,6 +89,26 @@ const std::vector<std::string>& LeadingFields(const std::string& service, const 
   return it == leading.end() ? none : it->second;
 }
 
+// A parsed record line as text (see FormatRecord).
+std::string FormatObject(const std::string& service, const nlohmann::ordered_json& json) {
+  std::ostringstream text;
+  char time[32];
+  const auto t = json.find("t");
+  std::snprintf(time, sizeof time, "%9.3f", t != json.end() && t->is_number() ? t->get<double>() : 0.0);
+  const std::string call = json.value("call", "?");
+  text << time << " " << service << " " << call;
+  const auto& leading = LeadingFields(service, call);
+  for (const auto& key : leading)
+    if (const auto field = json.find(key); field != json.end()) text << " " << ValueText(*field);
+  for (auto it = json.begin(); it != json.end(); ++it) {
+    if (it.key() == "t" || it.key() == "call") continue;
+    if (std::find(leading.begin(), leading.end(), it.key()) != leading.end()) continue;
+    text << " " << it.key() << "=" << ValueText(it.value());
+  }
+  // Strings come from outside answers and links: the terminal gets their control bytes escaped.
+  return Engine::TerminalSafe(text.str());
+}
+
 // The lines of one service not read yet, one record at a time and in file order: the rest of the
 // file being followed, then whatever rolled over since it was opened, then the new current file.
 class ServiceStream {
@@ -131,7 +151,7 @@ class ServiceStream {
           _state.run = json["run"].get<int>();
         record.run = _state.run;
         record.t = json.contains("t") && json["t"].is_number() ? json["t"].get<double>() : 0.0;
-        record.text = FormatRecord(_service, line);
+        record.text = FormatObject(_service, json);
         return true;
       }
     }
@@ -149,23 +169,9 @@ class ServiceStream {
 }  // namespace
 
 std::string FormatRecord(const std::string& service, const std::string& jsonLine) {
-  auto json = nlohmann::ordered_json::parse(jsonLine, nullptr, false);
+  const auto json = nlohmann::ordered_json::parse(jsonLine, nullptr, false);
   if (json.is_discarded() || !json.is_object()) return Engine::TerminalSafe(service) + " (unreadable line)";
-  std::ostringstream text;
-  char time[32];
-  std::snprintf(time, sizeof time, "%9.3f", json.contains("t") && json["t"].is_number() ? json["t"].get<double>() : 0.0);
-  const std::string call = json.value("call", "?");
-  text << time << " " << service << " " << call;
-  const auto& leading = LeadingFields(service, call);
-  for (const auto& key : leading)
-    if (json.contains(key)) text << " " << ValueText(json[key]);
-  for (auto it = json.begin(); it != json.end(); ++it) {
-    if (it.key() == "t" || it.key() == "call") continue;
-    if (std::find(leading.begin(), leading.end(), it.key()) != leading.end()) continue;
-    text << " " << it.key() << "=" << ValueText(it.value());
-  }
-  // Strings come from outside answers and links: the terminal gets their control bytes escaped.
-  return Engine::TerminalSafe(text.str());
+  return FormatObject(service, json);
 }
 
 int RunEventsCommand(const EventsQuery& query, std::ostream& out, std::ostream& err) {
