@@ -201,6 +201,7 @@ void SceneRenderer::CollectOnly(World& world, std::uint64_t frame, const Vector3
 }
 
 void SceneRenderer::Collect(World& world, std::uint64_t frame, const Vector3& viewPoint, DrawnPoses& poses) {
+  _realDelta = world.TimeData().unscaledDeltaTime;
   _frame = frame;
   _viewPoint = viewPoint;
   _gathered.clear();
@@ -244,7 +245,17 @@ void SceneRenderer::Collect(World& world, std::uint64_t frame, const Vector3& vi
     Material material = renderer->material;
     if (renderer->nearFade > 0) {
       const float half = 0.5f * renderer->nearFade;
-      const float shown = std::clamp((glm::distance(drawn.position, _viewPoint) - half) / half, 0.0f, 1.0f);
+      float shown = std::clamp((glm::distance(drawn.position, _viewPoint) - half) / half, 0.0f, 1.0f);
+      if (renderer->nearFadeSeconds > 0 && !_keep) {
+        auto [it, fresh] = _nearFades.try_emplace(renderer, NearFade{shown, frame});
+        NearFade& fade = it->second;
+        // Seen again after a gap (hidden, or frames not drawn): starts where the distance says.
+        if (!fresh && fade.frame + 1 < frame) fade.shown = shown;
+        const float most = static_cast<float>(_realDelta) / renderer->nearFadeSeconds;
+        if (fade.frame != frame) fade.shown += std::clamp(shown - fade.shown, -most, most);
+        fade.frame = frame;
+        shown = fade.shown;
+      }
       if (shown <= 0) continue;
       material.baseColor.a *= shown;
       material.gradientTop.a *= shown;
@@ -332,6 +343,7 @@ void SceneRenderer::Collect(World& world, std::uint64_t frame, const Vector3& vi
       out.push_back(instance);
     }
   }
+  std::erase_if(_nearFades, [frame](const auto& entry) { return entry.second.frame + 1 < frame; });
   _meshes.Trim(frame);
 }
 

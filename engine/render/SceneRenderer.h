@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -138,6 +139,13 @@ class SceneRenderer {
 
   Lighting _lighting;
   const ShapeFilter* _keep = nullptr;  // while collecting alone
+  // How far each shape with a timed near fade is shown (0..1), and the frame it was last seen in.
+  struct NearFade {
+    float shown = 1;
+    std::uint64_t frame = 0;
+  };
+  std::unordered_map<const MeshRenderer*, NearFade> _nearFades;
+  double _realDelta = 0;
   struct Gathered {
     MeshKey key;
     MeshInstance instance;
