@@ -17,11 +17,13 @@ namespace {
 // The country code in one answer, or none when the attempt failed.
 std::optional<std::string> CountryIn(const Sdk::Http::HttpResponse& response, const IPLocation::Service& service) {
   if (!response.error.empty()) {
-    OstravaneLogger::LogError("IPLocation", response.error);
+    OstravaneLogger::LogErrorAtErrorSeverity("IPLocation", response.error);
     return std::nullopt;
   }
   if (response.status < 200 || response.status >= 300) {
-    OstravaneLogger::LogError("IPLocation", "HTTP " + std::to_string(response.status) + " from " + service.address);
+    // The configured address may carry a key or a password: the log names it as the record does.
+    OstravaneLogger::LogErrorAtErrorSeverity(
+        "IPLocation", "HTTP " + std::to_string(response.status) + " from " + Sdk::Http::RecordedUrl(service.address));
     return std::nullopt;
   }
   return IPLocation::CountryInBody(response.body, service.field);
@@ -68,7 +70,7 @@ void IPLocation::FetchCountry(Engine::Component& routineRunner) {
   std::string error;
   auto services = ConfiguredServices(error);
   if (!error.empty()) {
-    OstravaneLogger::LogError("IPLocation", error + "; no country lookup this run");
+    OstravaneLogger::LogErrorAtErrorSeverity("IPLocation", error + "; no country lookup this run");
     return;
   }
   if (services.empty()) return;
