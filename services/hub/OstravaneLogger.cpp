@@ -88,7 +88,7 @@ std::string OstravaneLogger::StackTrace() {
   void* frames[48];
   const int count = ::backtrace(frames, 48);
   if (count <= 1) return "(no stack trace)";
-  const std::vector<std::string> named = NamedFrames({frames + 1, frames + count});  // frame 0 is this function
+  const std::vector<std::string> named = NamedFrames(std::vector<void*>(frames + 1, frames + count));  // frame 0 is this function
   if (named.empty()) return "(no stack trace)";
   std::string out;
   for (const std::string& frame : named) out += "\n  at " + frame;
