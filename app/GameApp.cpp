@@ -154,9 +154,10 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     ++frames;
     if (!front->AfterFrame()) break;  // the screenshot is taken
     if (options.frames && frames >= *options.frames) break;
-    // A run of N levels ends once the ad shown after the last one has closed.
+    // A run of N levels ends once the ad shown after the last one has closed and the service
+    // layer has heard so.
     if (levelsToPlay > 0 && monitor.LevelsPlayedThrough() >= levelsToPlay &&
-        !Sdk::Adapters::Current().mediation.IsShowingFullscreenAd())
+        !Sdk::Adapters::Current().mediation.IsFullscreenAdOpen())
       break;
     if (script && !script->Failure().empty()) {
       err << "ketterfall: " << script->Failure() << "\n";
