@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 TEST(FatalReportProgram, ASegfaultSentToARunningGameIsRecordedByTheNextRun) {
   const fs::path folder = FreshFolder("fatal-segv"), data = folder / "data";
   {
-    ProgramProcess game({"--headless", "--levels", "50", "--data-dir", data.string()}, folder);
+    ProgramProcess game({"--headless", "--levels", "1000", "--data-dir", data.string()}, folder);
     ASSERT_TRUE(game.Started());
     // Under way once the services have written their first records.
     for (int i = 0; i < 500 && !fs::exists(data / "services" / "crashreports.jsonl"); ++i)
