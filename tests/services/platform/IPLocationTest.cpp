@@ -128,6 +128,30 @@ TEST_F(CountryLookup, NoServicesOrTooManyMeanNoRequestAndTooManyIsSaid) {
   EXPECT_TRUE(log.Sink().Contains("at most 7", Engine::LogSeverity::Error));
 }
 
+TEST_F(CountryLookup, TheMediationCountryIsTheResultWhileNoneCameAndADifferentOneIsReported) {
+  Testing::ScriptedHttpServer server({{"/silent", {200, "", true}}, {"/json", {200, R"({"countryCode": "TR"})"}}});
+  ::Testing::SentAnalytics sent;
+  // A lookup still waiting is overtaken: the mediation's country stands, announced once.
+  Configure({server.Url("/silent"), server.Url("/json")}, 0.3);
+  IPLocation::FetchCountry(W().CreateObject("Boot").AddComponent<Host>());
+  W().RunFrame();
+  IPLocation::CheckCountryAgainstMediation("");
+  EXPECT_EQ(IPLocation::Data().Status, Status::NotFetched) << "an empty country is no result";
+  IPLocation::CheckCountryAgainstMediation("DE");
+  EXPECT_EQ(IPLocation::Data().Country, "DE");
+  for (int i = 0; i < 120; ++i) W().RunFrame();
+  EXPECT_EQ(IPLocation::Data().Country, "DE") << "the overtaken lookup changed the result";
+  EXPECT_EQ(obtained, 1);
+  EXPECT_TRUE(sent.Named("CountryDiff").empty());
+
+  IPLocation::CheckCountryAgainstMediation("DE");
+  EXPECT_TRUE(sent.Named("CountryDiff").empty()) << "the same country is no difference";
+  IPLocation::CheckCountryAgainstMediation("FR");
+  EXPECT_EQ(sent.Texts("CountryDiff", "ServicesCountry"), std::vector<std::string>{"DE"});
+  EXPECT_EQ(sent.Texts("CountryDiff", "MediationCountry"), std::vector<std::string>{"FR"});
+  EXPECT_EQ(IPLocation::Data().Country, "DE");
+}
+
 TEST_F(CountryLookup, AnActionWaitingForTheCountryRunsOnceWhetherItCameBeforeOrAfter) {
   Testing::ScriptedHttpServer server({{"/json", {200, R"({"countryCode": "TR"})"}}});
   Configure({"http://127.0.0.1:1/closed", server.Url("/json")});
