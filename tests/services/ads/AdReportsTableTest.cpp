@@ -62,7 +62,9 @@ TEST_F(AdReportsTable, EachKindOfShowReportsWhatItsFixtureHolds) {
   const bool recording = std::getenv("KF_RECORD_AD_REPORTS") != nullptr;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // Each case on a first launch of its own: nothing earned or counted before it.
     world.Relaunch();
+    world.Store().DeleteAll();
     std::filesystem::remove_all(dir);
     // The banner has paid once before the show, so the lifetime value is more than the show's own.
     nlohmann::json settings = {{"mediation", {{"banner", {{"revenueIntervalSeconds", 2.0}}}}}};
