@@ -141,6 +141,12 @@ SpriteTexture Renderer::ResolveSprite(const std::string& sprite) {
   return {it->second, false};
 }
 
+int RendererOptions::ShadowMapSizeFor(int pictureHeight, int largest) {
+  int size = 256;
+  while (size < 2 * pictureHeight && size < largest) size *= 2;
+  return std::min(size, std::max(largest, 256));
+}
+
 void Renderer::RenderFrame(World& world, const FrameTarget& target) {
   const auto started = std::chrono::steady_clock::now();
   ++_frame;

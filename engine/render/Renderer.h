@@ -38,6 +38,11 @@ enum class AntiAliasing {
 struct RendererOptions {
   int shadowMapSize = 2048;
   AntiAliasing antiAliasing = AntiAliasing::Auto;
+
+  // A shadow map of about two texels per pixel of a picture `pictureHeight` tall (its longer
+  // side), at most `largest`: finer texels than that never reach the screen, and a small
+  // picture would pay for them on every frame.
+  static int ShadowMapSizeFor(int pictureHeight, int largest = 2048);
 };
 
 // Where a frame goes: the whole default framebuffer, and the part of it the picture covers (GL
