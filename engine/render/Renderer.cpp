@@ -152,7 +152,8 @@ void Renderer::RenderFrame(World& world, const FrameTarget& target) {
   ++_frame;
   _stats = RenderStats{};
   Camera* main = Camera::Main(world);
-  _poses.BeginFrame(static_cast<float>(world.TimeData().fixedAccumulator / Time::FIXED_STEP));
+  _poses.BeginFrame(static_cast<float>(world.TimeData().fixedAccumulator / Time::FIXED_STEP),
+                    world.TimeData().physicsStepCount);
   const float screenAspect =
       target.viewport.height > 0 ? static_cast<float>(target.viewport.width) / static_cast<float>(target.viewport.height) : 1.0f;
   const ViewSetup mainView = main ? MainViewOf(*main, screenAspect) : ViewSetup{};

@@ -123,12 +123,11 @@ TEST_P(CrashVisibility, HeIsSeenInNineFramesOfTenFromTheFirstContactToASecondAft
     int frames = 0, seen = 0;
   };
   Tally phases[3];  // the follow camera, the first replay, the second
-  // In the air in a replay, at 0.4 speed, every frame draws him in a new pose, from his second
-  // physics step on: a character that has just appeared has one placement to show until then.
+  // In the air in a replay, at 0.4 speed, every frame draws him in a new pose and further along
+  // his path, from the replay's first frame on.
   int flightFrames = 0, repeated = 0;
-  std::uint64_t flightFromStep = 0;
   std::vector<Engine::Render::DrawnPlacement> lastPose;
-  bool lastInFlight = false, lastAirborne = false;
+  bool lastInFlight = false;
   HoldWatching(2.5, 8000, [&] { return completions.empty(); }, [&] {
     if (Engine::Time::TimeScale() <= 0) {
       contact = true;  // the first contact's freeze; its frames show nothing new
@@ -154,22 +153,26 @@ TEST_P(CrashVisibility, HeIsSeenInNineFramesOfTenFromTheFirstContactToASecondAft
                                                 std::to_string(tally.frames));
     const GB::DummyPlayerCharacter* flying =
         phase == 0 ? nullptr : (phase == 1 ? level->dummyPlayer.Get() : level->dummyPlayer2.Get());
-    const std::uint64_t step = World().TimeData().physicsStepCount;
-    const bool airborne = flying && flying->IsPlaying() && !flying->IsGrounded();
-    if (airborne && !lastAirborne) flightFromStep = step + 2;
-    lastAirborne = airborne;
-    const bool inFlight = airborne && step >= flightFromStep;
+    const bool inFlight = flying && flying->IsPlaying() && !flying->IsGrounded();
+    // His root first (it carries him along the recorded path), then his shapes.
     std::vector<Engine::Render::DrawnPlacement> pose;
+    if (inFlight) pose.push_back(Gpu::Shared().renderer->DrawnAt(flying->GetTransform()));
     if (inFlight)
       for (Engine::MeshRenderer* r : World().FindAll<Engine::MeshRenderer>())
         if (r->GetTransform().IsChildOf(flying->GetTransform())) pose.push_back(Gpu::Shared().renderer->DrawnAt(r->GetTransform()));
     if (inFlight && lastInFlight && pose.size() == lastPose.size()) {
       ++flightFrames;
+      const auto movedAt = [&](std::size_t i) {
+        return glm::distance(pose[i].position, lastPose[i].position) > 1e-5f ||
+               std::fabs(glm::dot(pose[i].rotation, lastPose[i].rotation)) < 1 - 1e-7f;
+      };
       bool moved = false;
-      for (std::size_t i = 0; i < pose.size() && !moved; ++i)
-        moved = glm::distance(pose[i].position, lastPose[i].position) > 1e-5f ||
-                std::fabs(glm::dot(pose[i].rotation, lastPose[i].rotation)) < 1 - 1e-7f;
-      if (!moved) ++repeated;
+      for (std::size_t i = 1; i < pose.size() && !moved; ++i) moved = movedAt(i);
+      if (!moved || !movedAt(0)) {
+        ++repeated;
+        std::printf("replay flight %s: frame %d of the flight repeats the pose before (step %llu)\n", stack.name,
+                    flightFrames, static_cast<unsigned long long>(World().TimeData().physicsStepCount));
+      }
     }
     lastInFlight = inFlight;
     lastPose = std::move(pose);
