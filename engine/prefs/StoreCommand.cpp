@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/PrefsStore.h"
+#include "engine/core/ParseDecimal.h"
 
 namespace Engine {
 
@@ -52,7 +53,7 @@ std::optional<int> ParseInt(std::string_view text) {
 std::optional<float> ParseFloat(std::string_view text) {
   float value = 0.0f;
   auto [end, ec] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+      Engine::NumberFormat::ParseDecimal(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   if (!std::isfinite(value)) return std::nullopt;
   return value;
@@ -64,7 +65,7 @@ nlohmann::ordered_json JsonValue(const PrefsStore::Value& value) {
     // Through the float's shortest text, so 0.1f is written 0.1 rather than 0.10000000149...
     const std::string text = FormatFloat(*f);
     double d = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), d);
+    Engine::NumberFormat::ParseDecimal(text.data(), text.data() + text.size(), d);
     return d;
   }
   return std::get<std::string>(value);

@@ -8,6 +8,7 @@
 #include "services/analytics/UserProperties.h"
 #include "services/hub/BootTrace.h"
 #include "services/hub/OstravaneLogger.h"
+#include "engine/core/ParseDecimal.h"
 
 namespace Tarnwick::Ostravane::Production {
 
@@ -95,7 +96,7 @@ std::vector<float> ConversionValuesManager::DeSerialize(const std::string& text)
     float value = 0;
     const char* first = text.data() + start;
     const char* last = text.data() + bar;
-    const auto [end, ec] = std::from_chars(first, last, value);
+    const auto [end, ec] = Engine::NumberFormat::ParseDecimal(first, last, value);
     if (ec != std::errc() || end != last)
       throw std::invalid_argument("not a number in a conversion ladder: \"" + std::string(first, last) + "\"");
     values.push_back(value);
