@@ -14,7 +14,7 @@
 
 #include "engine/input/PointerScript.h"
 #include "sdk/settings/ServicesSettings.h"
-#include "engine/core/ParseDecimal.h"
+#include "engine/core/DecimalText.h"
 
 namespace App {
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/PrefsStore.h"
-#include "engine/core/ParseDecimal.h"
+#include "engine/core/DecimalText.h"
 
 namespace Engine {
 
@@ -39,7 +39,7 @@ int Failed(std::ostream& err, std::string_view problem) {
 // The shortest text that reads back as the same float, so a dump can be fed back to `set`.
 std::string FormatFloat(float value) {
   char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto [end, ec] = Engine::NumberFormat::FormatShortest(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, end);
 }
 

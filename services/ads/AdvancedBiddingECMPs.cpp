@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "services/hub/OstravaneLogger.h"
-#include "engine/core/ParseDecimal.h"
+#include "engine/core/DecimalText.h"
 
 namespace Tarnwick::Ostravane::Production {
 

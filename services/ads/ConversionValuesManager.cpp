@@ -8,7 +8,7 @@
 #include "services/analytics/UserProperties.h"
 #include "services/hub/BootTrace.h"
 #include "services/hub/OstravaneLogger.h"
-#include "engine/core/ParseDecimal.h"
+#include "engine/core/DecimalText.h"
 
 namespace Tarnwick::Ostravane::Production {
 
@@ -81,7 +81,7 @@ std::string ConversionValuesManager::Serialize(const std::vector<float>& values)
   std::string text;
   for (std::size_t i = 0; i < values.size(); ++i) {
     char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, values[i]);
+    const auto [end, ec] = Engine::NumberFormat::FormatShortest(buffer, buffer + sizeof buffer, values[i]);
     if (i) text += '|';
     text.append(buffer, ec == std::errc() ? end : buffer);
   }

@@ -5,7 +5,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "services/hub/OstravaneLogger.h"
-#include "engine/core/ParseDecimal.h"
+#include "engine/core/DecimalText.h"
 
 namespace Tarnwick::Ostravane::Production {
 

@@ -1,6 +1,6 @@
 #include "services/hub/InvariantCulture.h"
 
-#include "engine/core/ParseDecimal.h"
+#include "engine/core/DecimalText.h"
 
 #include <clocale>
 #include <locale>

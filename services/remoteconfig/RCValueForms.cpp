@@ -1,6 +1,6 @@
 #include "services/remoteconfig/RCValueForms.h"
 
-#include "engine/core/ParseDecimal.h"
+#include "engine/core/DecimalText.h"
 
 #include <cctype>
 #include <charconv>

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "services/hub/OstravaneLogger.h"
-#include "engine/core/ParseDecimal.h"
+#include "engine/core/DecimalText.h"
 
 namespace Tarnwick::Ostravane::ABTRConfig {
 
@@ -84,7 +84,7 @@ std::vector<std::string> Utilities::CSVToStringArray(const std::string& csv) {
 
 std::string Utilities::Text(float v) {
   char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  auto [end, error] = Engine::NumberFormat::FormatShortest(buffer, buffer + sizeof buffer, v);
   return error == std::errc() ? std::string(buffer, end) : std::string("NaN");
 }
 

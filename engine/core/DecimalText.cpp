@@ -1,6 +1,7 @@
-#include "engine/core/ParseDecimal.h"
+#include "engine/core/DecimalText.h"
 
 #include <clocale>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +89,81 @@ std::from_chars_result Parse(const char* first, const char* last, T& value) {
   return {end, std::errc()};
 }
 
+// The fewest significant digits that read back to `value` (> 0, finite) and the decimal exponent
+// of the first: value ~ D.DDD x 10^exponent. printf's %.*e rounds correctly, so at each length
+// it gives the nearest digits, and the first length that reads back is the shortest.
+template <typename T>
+void ShortestDigits(T value, std::string& digits, int& exponent) {
+  const int maxDigits = sizeof(T) == 4 ? 9 : 17;
+  char buffer[64];
+  for (int n = 1; n <= maxDigits; ++n) {
+    std::snprintf(buffer, sizeof buffer, "%.*e", n - 1, static_cast<double>(value));
+    // The locale may have changed the point; read the text back in the classic locale.
+    digits.clear();
+    const char* p = buffer;
+    for (; *p && *p != 'e'; ++p)
+      if (IsDigit(*p)) digits.push_back(*p);
+    exponent = std::atoi(p + 1);
+    std::string classic = digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
+    if (ConvertC(classic.c_str(), T{}) == value) break;
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+}
+
+template <typename T>
+std::to_chars_result Format(char* first, char* last, T value, bool scientificOnly) {
+  std::string text;
+  if (std::signbit(value)) text = "-";
+  if (std::isnan(value)) {
+    text += "nan";
+  } else if (std::isinf(value)) {
+    text += "inf";
+  } else if (value == 0) {
+    text += scientificOnly ? "0e+00" : "0";
+  } else {
+    std::string digits;
+    int exponent = 0;
+    ShortestDigits(std::fabs(value), digits, exponent);
+    const int n = static_cast<int>(digits.size());
+    std::string scientific = digits.substr(0, 1);
+    if (n > 1) scientific += "." + digits.substr(1);
+    const int magnitude = std::abs(exponent);
+    scientific += exponent < 0 ? "e-" : "e+";
+    if (magnitude < 10) scientific += "0";
+    scientific += std::to_string(magnitude);
+    std::string fixed;
+    if (exponent < 0) {
+      fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else if (n <= exponent + 1) {
+      // A whole number is written with its exact digits, not the shortest ones padded with zeros
+      // (2^64 is 18446744073709551616, not 18446744073709552000), as printf's %.0f writes it.
+      char whole[400];
+      std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(std::fabs(value)));
+      fixed = whole;
+    } else {
+      fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+              digits.substr(static_cast<std::size_t>(exponent + 1));
+    }
+    text += scientificOnly || fixed.size() > scientific.size() ? scientific : fixed;
+  }
+  if (static_cast<std::size_t>(last - first) < text.size()) return {last, std::errc::value_too_large};
+  std::memcpy(first, text.data(), text.size());
+  return {first + text.size(), std::errc()};
+}
+
 }  // namespace
+
+std::to_chars_result FormatShortest(char* first, char* last, double value) { return Format(first, last, value, false); }
+
+std::to_chars_result FormatShortest(char* first, char* last, float value) { return Format(first, last, value, false); }
+
+std::to_chars_result FormatShortestScientific(char* first, char* last, double value) {
+  return Format(first, last, value, true);
+}
+
+std::to_chars_result FormatShortestScientific(char* first, char* last, float value) {
+  return Format(first, last, value, true);
+}
 
 std::from_chars_result ParseDecimal(const char* first, const char* last, double& value) {
   return Parse(first, last, value);

@@ -1,4 +1,4 @@
-#include "engine/core/ParseDecimal.h"
+#include "engine/core/DecimalText.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace NF = Engine::NumberFormat;
 
@@ -65,4 +67,48 @@ TEST(ParseDecimal, GivesTheValuesTheServicesRelyOn) {
     EXPECT_EQ(r.ec, std::errc()) << c.text;
     EXPECT_EQ(v, c.value) << c.text;
   }
+}
+
+namespace {
+
+template <typename T>
+std::string StandardText(T value, bool scientific) {
+  char buffer[64];
+  const auto r = scientific ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific)
+                            : std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, r.ptr);
+}
+
+template <typename T>
+std::string OurText(T value, bool scientific) {
+  char buffer[64];
+  const auto r = scientific ? NF::FormatShortestScientific(buffer, buffer + sizeof buffer, value)
+                            : NF::FormatShortest(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, r.ptr);
+}
+
+}  // namespace
+
+// Numbers are written for the store, the records and the screen through this formatter: it
+// must give the standard library's text for the table's edges and for values of every size.
+TEST(FormatShortest, WritesTheStandardLibrarysText) {
+  std::vector<double> doubles = {0.1, 2.675, 1.0 / 3.0, 1e20, 1e15, 1e16, 123456789012345680.0, 5e-324,
+                                 -123.456, 0.0, -0.0, 1e-5, 0.0001, 0.000123, 100.0, 1e21, 1e-7,
+                                 1.7976931348623157e308, 2.2250738585072014e-308, 0.30000000000000004};
+  std::vector<float> floats = {0.1f, 2.675f, 1e20f, 16777216.0f, 3.4028235e38f, 1e-45f, -0.0f, 0.0099999998f, 12.5f};
+  // Values of every magnitude, from a fixed stream of bit patterns.
+  std::uint64_t state = 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < 4000; ++i) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    const double d = std::bit_cast<double>(state);
+    const float f = std::bit_cast<float>(static_cast<std::uint32_t>(state >> 11));
+    if (std::isfinite(d)) doubles.push_back(d);
+    if (std::isfinite(f)) floats.push_back(f);
+  }
+  for (bool scientific : {false, true}) {
+    for (double d : doubles) ASSERT_EQ(OurText(d, scientific), StandardText(d, scientific)) << scientific;
+    for (float f : floats) ASSERT_EQ(OurText(f, scientific), StandardText(f, scientific)) << scientific;
+  }
+  for (double special : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()})
+    EXPECT_EQ(OurText(special, false), StandardText(special, false));
 }
