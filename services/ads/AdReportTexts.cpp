@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/core/DecimalText.h"
+
 namespace Tarnwick::Ostravane::Production::AdReportTexts {
 
 std::string TwoDecimals(double value) {
@@ -19,7 +21,7 @@ std::string SixDecimals(double value) {
 
 std::string General(double value) {
   char text[64];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  const auto [end, ec] = Engine::NumberFormat::FormatShortest(text, text + sizeof text, value);
   return ec == std::errc() ? std::string(text, end) : std::string();
 }
 

@@ -1,12 +1,7 @@
 #include "services/hub/OstravaneLogger.h"
 
-#include <cxxabi.h>
-#include <execinfo.h>
-
-#include <cstdlib>
-#include <memory>
-
 #include "engine/core/Log.h"
+#include "platform/StackText.h"
 
 namespace Tarnwick::Ostravane::Production {
 
@@ -15,20 +10,6 @@ namespace {
 std::string Plain(std::string_view message) { return "Ostravane -> " + std::string(message); }
 std::string Labelled(std::string_view label, std::string_view message) {
   return "Ostravane - " + std::string(label) + " -> " + std::string(message);
-}
-
-// "binary(_ZN3Foo3barEv+0x1c) [0x...]" -> "Foo::bar()+0x1c"; lines without a symbol stay as given.
-std::string Demangled(const char* symbol) {
-  std::string line = symbol;
-  const auto open = line.find('(');
-  const auto plus = line.find('+', open == std::string::npos ? 0 : open);
-  if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return line;
-  const std::string mangled = line.substr(open + 1, plus - open - 1);
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
-  if (status != 0 || !name) return line;
-  const auto close = line.find(')', plus);
-  return std::string(name.get()) + line.substr(plus, close == std::string::npos ? std::string::npos : close - plus);
 }
 
 }  // namespace
@@ -80,18 +61,6 @@ std::string OstravaneLogger::Format(std::string_view format, const std::vector<s
   return out;
 }
 
-std::string OstravaneLogger::StackTrace() {
-  void* frames[48];
-  const int count = ::backtrace(frames, 48);
-  if (count <= 1) return "(no stack trace)";
-  std::unique_ptr<char*, void (*)(void*)> symbols(::backtrace_symbols(frames, count), std::free);
-  if (!symbols) return "(no stack trace)";
-  std::string out;
-  for (int i = 1; i < count; ++i) {  // frame 0 is this function
-    out += "\n  at ";
-    out += Demangled(symbols.get()[i]);
-  }
-  return out;
-}
+std::string OstravaneLogger::StackTrace() { return Platform::StackText(); }
 
 }  // namespace Tarnwick::Ostravane::Production

@@ -1,0 +1,5 @@
+// OpenGL for the renderer: epoxy resolves the 3.3 core entry points for whatever context is
+// current (GLX under a window, EGL with the offscreen driver).
+#pragma once
+
+#include <epoxy/gl.h>
