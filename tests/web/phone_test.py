@@ -1,0 +1,218 @@
+"""The web build as a phone app, in headless Chromium at a phone's viewport: installable, offline
+from its worker, one build at a time, a page that neither scrolls, zooms nor opens a menu, the
+frame inside the safe area, the page's hide as the pause, and HTTPS to the local network.
+The page is the fixture's stand-in for the game's, made a phone app by scripts/web/add_phone.py
+and served by scripts/web/serve.py, as scripts/web.sh does with the real build."""
+import asyncio
+import json
+import os
+import shutil
+import signal
+import ssl
+import subprocess
+import sys
+import tempfile
+import unittest
+import urllib.request
+
+sys.path.insert(0, os.path.dirname(__file__))
+from cdp import Browser  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+FIXTURE = os.path.join(os.path.dirname(__file__), "fixture")
+SHOT = os.path.join(ROOT, "docs", "screenshot-platform.png")
+PY = sys.executable
+
+
+def stage(folder, build_id):
+    """The fixture page as build BUILD_ID in FOLDER, over whatever build was there."""
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(FIXTURE, folder)
+    game = os.path.join(folder, "game.js")
+    with open(game) as f:
+        text = f.read().replace("@GAME_BUILD@", build_id)
+    with open(game, "w") as f:
+        f.write(text)
+    subprocess.run([PY, os.path.join(ROOT, "scripts", "web", "add_phone.py"), folder, "--build-id", build_id,
+                    "--icon-shot", SHOT], check=True, stdout=subprocess.DEVNULL)
+
+
+class Server:
+    def __init__(self, folder, *tls):
+        self.folder, self.tls = folder, list(tls)
+
+    def start(self, port=0):
+        self.proc = subprocess.Popen([PY, os.path.join(ROOT, "scripts", "web", "serve.py"), self.folder,
+                                      "--port", str(port), "--quiet", *self.tls],
+                                     stdout=subprocess.PIPE, text=True)
+        line = self.proc.stdout.readline()
+        self.port = int(line.rsplit(":", 1)[1])
+        self.url = f"{'https' if self.tls else 'http'}://127.0.0.1:{self.port}/"
+        return self
+
+    def stop(self):
+        os.kill(self.proc.pid, signal.SIGTERM)
+        self.proc.wait(10)
+        self.proc.stdout.close()
+
+
+class PhoneTest(unittest.IsolatedAsyncioTestCase):
+    async def asyncSetUp(self):
+        asyncio.get_running_loop().slow_callback_duration = 60  # staging and servers start blocking
+        self.tmp = tempfile.mkdtemp(prefix="kf-phone-")
+        self.folder = os.path.join(self.tmp, "web")
+        stage(self.folder, "build-a")
+        self.server = Server(self.folder).start()
+        self.browser = await Browser().start()
+        self.page = await self.browser.new_page()
+
+    async def asyncTearDown(self):
+        await self.browser.close()
+        if self.server.proc.poll() is None:
+            self.server.stop()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    async def visit(self, page=None, query=""):
+        page = page or self.page
+        await page.goto(self.server.url + query)
+        await page.wait_for("window.fixtureGame && fixtureGame.loaded")
+        return page
+
+    async def controlled(self):
+        await self.page.wait_for("navigator.serviceWorker.controller !== null")
+
+    async def test_installable_and_a_broken_manifest_is_reported(self):
+        with open(os.path.join(self.folder, "manifest.webmanifest")) as f:
+            good = json.load(f)
+        cases = [
+            ("as built", good, False),
+            ("no icons", {k: v for k, v in good.items() if k != "icons"}, True),
+            ("icon missing", {**good, "icons": [{**i, "src": "gone-" + i["src"]} for i in good["icons"]]}, True),
+        ]
+        for n, (name, body, broken) in enumerate(cases):
+            with self.subTest(name):
+                # Each case is an origin of its own: no worker or manifest of an earlier case.
+                folder = os.path.join(self.tmp, f"case-{n}")
+                shutil.copytree(self.folder, folder)
+                with open(os.path.join(folder, "manifest.webmanifest"), "w") as f:
+                    json.dump(body, f)
+                server = Server(folder).start()
+                try:
+                    page = await self.browser.new_page()
+                    await page.goto(server.url)
+                    await page.wait_for("navigator.serviceWorker.controller !== null")
+                    errors = (await page.send("Page.getInstallabilityErrors"))["installabilityErrors"]
+                    self.assertEqual(bool(errors), broken, errors)
+                    await page.close()
+                finally:
+                    server.stop()
+
+    async def test_second_visit_plays_offline_from_the_worker(self):
+        await self.visit()
+        await self.controlled()
+        self.server.stop()
+        await self.page.send("Network.setCacheDisabled", cacheDisabled=True)
+        await self.page.goto(None, reload=True)
+        await self.page.wait_for("window.fixtureGame && fixtureGame.loaded")
+        responses = [r for r in self.page.responses() if r["url"].startswith(self.server.url)]
+        self.assertTrue(any(r["url"].endswith("game.js") for r in responses), responses)
+        self.assertEqual([r["url"] for r in responses if not r.get("fromServiceWorker")], [])
+        # What the game asks of other hosts fails as a failed request and the page goes on.
+        failed = await self.page.eval("fetch('http://127.0.0.1:9/remote-config.json').then(() => 'answered', e => e.name)")
+        self.assertEqual(failed, "TypeError")
+
+    async def test_new_build_replaces_the_old_whole_and_keeps_progress(self):
+        await self.visit()
+        await self.controlled()
+        self.assertEqual(await self.page.eval("fixtureGame.progress(120)"), 120)
+        stage(self.folder, "build-b")
+        await self.visit()  # still build A: its worker answers while B's installs
+        await self.page.wait_for("navigator.serviceWorker.getRegistration().then(r => r && r.waiting !== null)")
+        await self.visit()
+        ids = await self.page.eval("ketterfallPhone.workerBuildId().then(w => [ketterfallPhone.buildId, fixtureGame.buildId, w])")
+        self.assertEqual(ids, ["build-b", "build-b", "build-b"])
+        self.assertEqual(await self.page.eval("caches.keys()"), ["ketterfall-build-b"])
+        self.assertEqual(await self.page.eval("fixtureGame.progress()"), 120)
+        self.assertIn(await self.page.eval("ketterfallPhone.persisted"), (True, False))
+
+    async def test_touch_neither_scrolls_zooms_opens_a_menu_nor_counts_a_second_finger(self):
+        await self.visit()
+        prevented = await self.page.eval(
+            "(() => { const e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});"
+            " document.getElementById('canvas').dispatchEvent(e); return e.defaultPrevented; })()")
+        self.assertTrue(prevented)
+        x, y = 195, 500
+        await self.page.touch("touchStart", [(0, x, y)])
+        await asyncio.sleep(1.5)
+        await self.page.touch("touchStart", [(0, x, y), (1, 300, 300)])  # a second finger, elsewhere
+        await self.page.touch("touchMove", [(0, x, y)])  # ... and up again: only the first is left
+        await asyncio.sleep(1.5)
+        for step in range(1, 31):
+            await self.page.touch("touchMove", [(0, x, y - 10 * step)])
+        await self.page.touch("touchEnd", [])
+        await asyncio.sleep(0.2)
+        state = await self.page.eval("[scrollY, visualViewport.scale, fixtureGame.inputs]")
+        self.assertEqual(state[:2], [0, 1])
+        self.assertEqual(state[2], [["down", x, y], ["up", x, y - 300]])
+
+    async def test_frame_lies_inside_the_safe_area_at_the_buffer_cap(self):
+        cases = [  # viewport, insets (top, right, bottom, left)
+            ((390, 844), (47, 0, 34, 0)),
+            ((360, 780), (24, 0, 16, 0)),
+            ((844, 390), (0, 47, 21, 47)),
+        ]
+        for (w, h), (top, right, bottom, left) in cases:
+            with self.subTest(size=(w, h)):
+                await self.page.viewport(w, h)
+                await self.page.send("Emulation.setSafeAreaInsetsOverride",
+                                     insets={"top": top, "right": right, "bottom": bottom, "left": left})
+                await self.visit()
+                r = await self.page.eval("(() => { const c = document.getElementById('canvas');"
+                                         " const b = c.getBoundingClientRect();"
+                                         " return {l: b.left, t: b.top, r: b.right, b: b.bottom, bw: c.width, bh: c.height}; })()")
+                self.assertGreaterEqual(r["l"], left - 0.5)
+                self.assertGreaterEqual(r["t"], top - 0.5)
+                self.assertLessEqual(r["r"], w - right + 0.5)
+                self.assertLessEqual(r["b"], h - bottom + 0.5)
+                self.assertAlmostEqual((r["r"] - r["l"]) / (r["b"] - r["t"]), 9 / 16, places=2)
+                self.assertTrue(min(w - left - right - (r["r"] - r["l"]), h - top - bottom - (r["b"] - r["t"])) < 1,
+                                f"frame does not fill the safe area: {r}")
+                self.assertEqual(r["bw"], min(round((r["r"] - r["l"]) * 3), 1080))
+
+    async def test_hidden_page_is_the_pause_and_shown_again_resumes(self):
+        await self.visit()
+        # Hidden the way a phone hides it: another tab comes to the front.
+        other = await self.browser.new_page()
+        await self.browser.send("Target.activateTarget", targetId=other.target)
+        await self.page.wait_for("document.visibilityState === 'hidden'")
+        await self.browser.send("Target.activateTarget", targetId=self.page.target)
+        await self.page.wait_for("document.visibilityState === 'visible'")
+        self.assertEqual(await self.page.eval("fixtureGame.pauses"), [True, False])
+
+
+class LocalNetworkHttpsTest(unittest.TestCase):
+    def test_served_over_https_with_a_certificate_the_local_ca_vouches_for(self):
+        tmp = tempfile.mkdtemp(prefix="kf-cert-")
+        try:
+            env = {**os.environ, "KF_CERT_DIR": tmp}
+            certs = subprocess.run([os.path.join(ROOT, "scripts", "web", "make-cert.sh")], env=env, check=True,
+                                   capture_output=True, text=True).stdout.strip()
+            folder = os.path.join(tmp, "web")
+            os.makedirs(folder)
+            with open(os.path.join(folder, "index.html"), "w") as f:
+                f.write("<!doctype html><title>k</title>")
+            server = Server(folder, "--cert", f"{certs}/server.crt", "--key", f"{certs}/server.key").start()
+            try:
+                trusted = ssl.create_default_context(cafile=f"{certs}/ca.crt")
+                with urllib.request.urlopen(server.url, context=trusted, timeout=10) as r:
+                    self.assertEqual(r.status, 200)
+                with self.assertRaises(urllib.error.URLError):  # nobody else's CA vouches for it
+                    urllib.request.urlopen(server.url, context=ssl.create_default_context(), timeout=10)
+            finally:
+                server.stop()
+        finally:
+            shutil.rmtree(tmp, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    unittest.main()
