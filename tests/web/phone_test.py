@@ -16,7 +16,12 @@ import unittest
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(__file__))
-from cdp import Browser  # noqa: E402
+try:
+    from cdp import Browser, chromium_path  # noqa: E402
+    chromium_path()
+except (ImportError, RuntimeError) as e:  # what scripts/setup.sh --web installs is not there
+    print(f"skipped: {e}")
+    sys.exit(77)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 FIXTURE = os.path.join(os.path.dirname(__file__), "fixture")
@@ -215,4 +220,4 @@ class LocalNetworkHttpsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    unittest.main(verbosity=2)
