@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# Builds the browser version of the game into build/web/ (the page, its script, the .wasm and the
-# packaged content: a static folder any web host can serve) and serves it on
-# http://127.0.0.1:8000. `--build-only` builds and stops.
+# The browser build. Sets up what it needs (scripts/setup.sh --web: Debian packages, and the
+# libraries' Debian source packages built once for WebAssembly into build/web-deps), then builds
+# the engine, services, game and content libraries for WebAssembly into build/web-cmake.
+# The page program that links them is not part of it yet: this stops after the libraries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --web
 export NODE_PATH=/usr/share/nodejs
 scripts/web/build-deps.sh
+GENERATOR=()
+if command -v ninja >/dev/null 2>&1; then GENERATOR=(-G Ninja); fi
 if [ ! -f build/web-cmake/CMakeCache.txt ]; then
-  emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=Release -DKF_BUILD_TESTS=OFF \
+  emcmake cmake -S . -B build/web-cmake "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=Release -DKF_BUILD_TESTS=OFF \
     -DKF_BUILD_BENCH=OFF >build/web-cmake.log 2>&1 || { cat build/web-cmake.log >&2; exit 1; }
 fi
-cmake --build build/web-cmake --parallel "${KF_WEB_JOBS:-4}" --target ketterfall_web
-scripts/web/package.sh build/web-cmake build/web
-[ "${1:-}" = "--build-only" ] && exit 0
-echo "web: serving build/web on http://127.0.0.1:8000 (Ctrl-C stops)"
-exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build/web
+cmake --build build/web-cmake --parallel "${KF_WEB_JOBS:-4}" --target kf_content kf_engine_render
+echo "web: the libraries are built for WebAssembly in build/web-cmake"

@@ -3,3 +3,10 @@
 #pragma once
 
 #include <epoxy/gl.h>
+
+namespace Platform {
+
+// Multisampled drawing, where the context has samples: switched on explicitly here.
+inline void EnableMultisampling() { glEnable(GL_MULTISAMPLE); }
+
+}  // namespace Platform

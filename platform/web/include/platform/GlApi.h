@@ -2,3 +2,10 @@
 #pragma once
 
 #include <GLES3/gl3.h>
+
+namespace Platform {
+
+// WebGL has no switch for it: a canvas asked for with anti-aliasing always resolves its samples.
+inline void EnableMultisampling() {}
+
+}  // namespace Platform
