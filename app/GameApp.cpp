@@ -20,6 +20,7 @@
 #include "app/replay/LastCrashKeeper.h"
 #include "app/StopSignal.h"
 #include "content/Content.h"
+#include "engine/assets/ContentData.h"
 #include "engine/core/Log.h"
 #include "engine/input/PointerScript.h"
 #include "engine/runtime/Runtime.h"
@@ -121,6 +122,9 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   std::unique_ptr<Autoplay> autoplay;
   if (options.autoplay || (headless && !options.script)) {
     AutoplayOptions autoplayOptions{options.hold, options.buy};
+    autoplayOptions.holdUntilImpact = options.holdUntilImpact;
+    autoplayOptions.impactLead =
+        Engine::ContentData::File("balance.json").Number("autoplay.impactLeadSeconds", static_cast<float>(autoplayOptions.impactLead), 0.0f, 2.0f);
     BuyPolicyNamed(options.buyPolicy, autoplayOptions.buyPolicy);
     autoplay = std::make_unique<Autoplay>(world, std::move(autoplayOptions));
   }

@@ -149,8 +149,14 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--levels must be a whole number from 1 to " + std::to_string(MAX_LEVELS) + ", not '" + value + "'");
       o.levels = static_cast<int>(n);
     } else if (name == "--hold") {
-      if (!ParseDouble(value, d) || d <= 0 || d > 600) return fail("--hold must be a number of seconds above 0, not '" + value + "'");
-      o.hold = d;
+      if (value == "impact") {
+        o.holdUntilImpact = true;
+      } else {
+        if (!ParseDouble(value, d) || d <= 0 || d > 600)
+          return fail("--hold must be a number of seconds above 0 or 'impact', not '" + value + "'");
+        o.hold = d;
+        o.holdUntilImpact = false;
+      }
     } else if (name == "--buy") {
       o.buy.clear();
       size_t from = 0;
@@ -244,7 +250,8 @@ std::string UsageText() {
   --data-dir DIR      where the store and the service records live
   --levels N          quit after N more levels have been played through
   --autoplay          the built-in player (on with --headless unless --script is given)
-  --hold S            how long autoplay holds the press (2.5)
+  --hold S|impact     how long autoplay holds the press (2.5), or 'impact': until just before
+                      the character meets the stack
   --buy LIST          upgrades autoplay buys, e.g. Earning,Height
   --buy-policy P      how it picks among them: priority (the list's order), cheapest
                       (the lowest price shown) or round-robin (in turn, saving for the next);

@@ -21,6 +21,7 @@ struct Options {
   bool autoplay = false;
   bool autoplayGiven = false;
   double hold = 2.5;
+  bool holdUntilImpact = false;  // --hold impact
   std::vector<std::string> buy;  // upgrade type names, in priority order
   std::string buyPolicy = "priority";  // how autoplay picks among them (see BuyPolicyNamed)
   std::optional<std::string> script;

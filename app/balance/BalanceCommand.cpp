@@ -123,6 +123,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
       fs::remove(w.report, ec);
       char hold[32], limit[32];
       std::snprintf(hold, sizeof hold, "%g", options.hold);
+      if (options.holdUntilImpact) std::snprintf(hold, sizeof hold, "impact");
       std::snprintf(limit, sizeof limit, "%g", simulatedLimit);
       w.job.args = {"--headless", "--log-level", "error", "--levels", std::to_string(options.levels), "--hold", hold,
                     "--seed", std::to_string(w.seed), "--max-seconds", limit, "--data-dir", w.job.dataDir.string(),
