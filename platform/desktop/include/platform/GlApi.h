@@ -10,3 +10,10 @@ namespace Platform {
 inline void EnableMultisampling() { glEnable(GL_MULTISAMPLE); }
 
 }  // namespace Platform
+
+namespace Platform {
+
+// What the shaders start with: they are written in this dialect.
+inline constexpr const char* GLSL_HEADER = "#version 330 core\n";
+
+}  // namespace Platform
