@@ -15,4 +15,4 @@ if [ ! -f build/web-cmake/CMakeCache.txt ]; then
     -DKF_BUILD_BENCH=OFF >build/web-cmake.log 2>&1 || { cat build/web-cmake.log >&2; exit 1; }
 fi
 cmake --build build/web-cmake --parallel "${KF_WEB_JOBS:-4}" --target ketterfall_headless kf_engine_render
-node --no-experimental-fetch build/web-cmake/ketterfall_headless.js docs/shots.json
+(cd build/web-cmake && node --no-experimental-fetch ketterfall_headless.js)

@@ -20,7 +20,7 @@
 #include "sdk/settings/ServicesSettings.h"
 
 int main(int argc, char** argv) {
-  const std::string scriptPath = argc > 1 ? argv[1] : "docs/shots.json";
+  const std::string scriptPath = argc > 1 ? argv[1] : "/scripts/shots.json";
   auto parsed = Engine::LoadPointerScript(scriptPath);
   if (!parsed.Ok()) {
     std::fprintf(stderr, "ketterfall: %s\n", parsed.error.c_str());
