@@ -3,6 +3,7 @@
 # with the certificate of scripts/web/make-cert.sh. Usage: serve-lan.sh WEB_FOLDER
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+[ -f "${1:-}/index.html" ] || { echo "serve-lan: ${1:-(no folder)} has no index.html: build the page first" >&2; exit 1; }
 CERTS=$(scripts/web/make-cert.sh)
 PORT="${KF_WEB_PORT:-8443}"
 echo "web: trust $CERTS/ca.crt on the phone once (README, 'On a phone'), then open:"
