@@ -194,6 +194,15 @@ class PhoneTest(unittest.IsolatedAsyncioTestCase):
         await self.page.wait_for("document.visibilityState === 'visible'")
         self.assertEqual(await self.page.eval("fixtureGame.pauses"), [True, False])
 
+    async def test_lost_drawing_context_pauses_and_comes_back(self):
+        await self.visit()
+        await self.page.eval("window.gl = document.getElementById('canvas').getContext('webgl2');"
+                             " window.lose = gl.getExtension('WEBGL_lose_context'); lose.loseContext()")
+        await self.page.wait_for("gl.isContextLost()")
+        await self.page.eval("lose.restoreContext()")
+        await self.page.wait_for("!gl.isContextLost()", timeout=5)
+        self.assertEqual(await self.page.eval("fixtureGame.pauses"), [True, False])
+
 
 class LocalNetworkHttpsTest(unittest.TestCase):
     def test_served_over_https_with_a_certificate_the_local_ca_vouches_for(self):

@@ -87,6 +87,13 @@
     document.addEventListener('touchmove', stop, {passive: false});
     canvas.addEventListener('touchstart', stop, {passive: false});
     canvas.addEventListener('selectstart', stop);
+    // A context lost on a phone (the page put away, the GPU reclaimed) comes back only if the
+    // page says it will rebuild: the game pauses on the loss and rebuilds on the restore.
+    canvas.addEventListener('webglcontextlost', (e) => { e.preventDefault(); contextLost = true; setPaused(true); });
+    canvas.addEventListener('webglcontextrestored', () => {
+      contextLost = false;
+      setPaused(document.visibilityState === 'hidden');
+    });
   }
 
   // Only the first finger down is the player's: the others are ignored until it lifts.
@@ -111,8 +118,9 @@
     phone.pauseHandlers.push(handler);
     return () => { phone.pauseHandlers = phone.pauseHandlers.filter((h) => h !== handler); };
   };
-  let paused = false;
+  let paused = false, contextLost = false;
   function setPaused(p) {
+    p = p || contextLost;
     if (p === paused) return;
     paused = p;
     for (const h of phone.pauseHandlers.slice()) h(p);
@@ -123,6 +131,7 @@
 
   // Browsers start sound only from a touch: every audio context the game made resumes on the first.
   phone.audioContexts = [];
+  phone.adoptAudio = (ctx) => { if (!phone.audioContexts.includes(ctx)) phone.audioContexts.push(ctx); };
   function unlockAudio() {
     for (const ctx of phone.audioContexts) if (ctx.state === 'suspended' && !paused) ctx.resume();
   }
