@@ -80,7 +80,13 @@ class PhoneTest(unittest.IsolatedAsyncioTestCase):
     async def visit(self, page=None, query=""):
         page = page or self.page
         await page.goto(self.server.url + query)
-        await page.wait_for("window.fixtureGame && fixtureGame.loaded")
+        try:
+            await page.wait_for("window.fixtureGame && fixtureGame.loaded")
+        except TimeoutError as e:
+            state = await page.eval("navigator.serviceWorker.getRegistration().then(r => JSON.stringify({"
+                                    "controller: !!navigator.serviceWorker.controller, active: r && !!r.active,"
+                                    " waiting: r && !!r.waiting, installing: r && !!r.installing, page: ketterfallPhone.buildId}))")
+            raise TimeoutError(f"{e}; workers: {state}") from None
         return page
 
     async def controlled(self):
@@ -133,7 +139,9 @@ class PhoneTest(unittest.IsolatedAsyncioTestCase):
         stage(self.folder, "build-b")
         await self.visit()  # still build A: its worker answers while B's installs
         await self.page.wait_for("navigator.serviceWorker.getRegistration().then(r => r && r.waiting !== null)")
-        await self.visit()
+        # The player comes back later: the game opened afresh, as a phone reopens it.
+        await self.page.close()
+        self.page = await self.visit(await self.browser.new_page())
         ids = await self.page.eval("ketterfallPhone.workerBuildId().then(w => [ketterfallPhone.buildId, fixtureGame.buildId, w])")
         self.assertEqual(ids, ["build-b", "build-b", "build-b"])
         self.assertEqual(await self.page.eval("caches.keys()"), ["ketterfall-build-b"])

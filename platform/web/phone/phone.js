@@ -26,10 +26,21 @@
       return;
     }
     if (reg.waiting && navigator.serviceWorker.controller) {
-      await new Promise(() => {
-        navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
+      const changed = new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+      // The waiting worker may be stopped and started again on the way: ask until it answers,
+      // then give up and play the build this page has, whole.
+      for (let tries = 0; tries < 10 && reg.waiting; ++tries) {
         reg.waiting.postMessage('take-over');
-      });
+        const timeout = new Promise((resolve) => setTimeout(() => resolve(false), 1000));
+        if ((await Promise.race([changed.then(() => true), timeout])) !== false) {
+          location.reload();
+          await new Promise(() => {});
+        }
+      }
+      if (reg.active && navigator.serviceWorker.controller !== reg.active) {
+        location.reload();
+        await new Promise(() => {});
+      }
     }
   })();
 
