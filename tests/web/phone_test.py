@@ -139,11 +139,15 @@ class PhoneTest(unittest.IsolatedAsyncioTestCase):
         stage(self.folder, "build-b")
         await self.visit()  # still build A: its worker answers while B's installs
         await self.page.wait_for("navigator.serviceWorker.getRegistration().then(r => r && r.waiting !== null)")
+        ids = "ketterfallPhone.workerBuildId().then(w => [ketterfallPhone.buildId, fixtureGame.buildId, w])"
+        # A reload while the page still holds build A: B takes over before the game loads, or the
+        # page plays A; never the page of one and the game of the other.
+        await self.visit()
+        self.assertEqual(len(set(await self.page.eval(ids))), 1)
         # The player comes back later: the game opened afresh, as a phone reopens it.
         await self.page.close()
         self.page = await self.visit(await self.browser.new_page())
-        ids = await self.page.eval("ketterfallPhone.workerBuildId().then(w => [ketterfallPhone.buildId, fixtureGame.buildId, w])")
-        self.assertEqual(ids, ["build-b", "build-b", "build-b"])
+        self.assertEqual(await self.page.eval(ids), ["build-b", "build-b", "build-b"])
         self.assertEqual(await self.page.eval("caches.keys()"), ["ketterfall-build-b"])
         self.assertEqual(await self.page.eval("fixtureGame.progress()"), 120)
         self.assertIn(await self.page.eval("ketterfallPhone.persisted"), (True, False))
