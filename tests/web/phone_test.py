@@ -215,6 +215,22 @@ class PhoneTest(unittest.IsolatedAsyncioTestCase):
         await self.page.wait_for("!gl.isContextLost()", timeout=5)
         self.assertEqual(await self.page.eval("fixtureGame.pauses"), [True, False])
 
+    async def test_saved_file_is_downloaded_where_there_is_no_share_sheet(self):
+        # Headless Chromium on Linux has no share sheet: the file must come as a download.
+        downloads = os.path.join(self.tmp, "downloads")
+        await self.browser.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        await self.visit()
+        how = await self.page.eval("ketterfallPhone.saveFile(new Blob([new Uint8Array([82, 73, 70, 70, 7])],"
+                                   " {type: 'image/webp'}), 'crash-level-1.webp')")
+        self.assertEqual(how, "downloaded")
+        path = os.path.join(downloads, "crash-level-1.webp")
+        for _ in range(100):
+            if os.path.exists(path):
+                break
+            await asyncio.sleep(0.1)
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), bytes([82, 73, 70, 70, 7]))
+
 
 class LocalNetworkHttpsTest(unittest.TestCase):
     def test_served_over_https_with_a_certificate_the_local_ca_vouches_for(self):
