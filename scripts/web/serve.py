@@ -21,10 +21,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
 
     def end_headers(self):
-        # The worker script and the page are checked on every visit so that a new build is
-        # seen at once; everything else is cached by the worker under its build's name.
-        if self.path.split("?")[0] in ("/", "/index.html", "/sw.js"):
-            self.send_header("Cache-Control", "no-cache")
+        # Every file is revalidated before the HTTP cache may answer with it (Last-Modified,
+        # answered 304 when unchanged): a new build is seen on the next visit, and the offline
+        # worker copies the files the page just fetched without downloading them again.
+        self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
     def log_message(self, fmt, *args):

@@ -10,9 +10,10 @@ const CACHE = 'ketterfall-' + BUILD_ID;
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // 'reload' skips the HTTP cache: a stale file from the previous build must not be kept
-    // under this build's name.
-    await cache.addAll(FILES.map((f) => new Request(f, {cache: 'reload'})));
+    // 'no-cache' asks the server whether what the HTTP cache holds is still current: the page's
+    // first visit just fetched these files, so they cost a revalidation, not a second download,
+    // and a stale file of the previous build is never kept under this build's name.
+    await cache.addAll(FILES.map((f) => new Request(f, {cache: 'no-cache'})));
   })());
 });
 
