@@ -42,7 +42,7 @@ const std::set<std::string> FLAGS = {"--headless", "--realtime", "--autoplay", "
 const std::set<std::string> VALUED = {"--data-dir", "--levels",     "--hold",          "--buy",       "--script",
                                       "--frames",   "--max-seconds", "--seed",         "--report",    "--screenshot",
                                       "--screenshot-at", "--log-level", "--open-link", "--service", "--grep", "--size",
-                                      "--buy-policy", "--services-preset"};
+                                      "--buy-policy", "--services-preset", "--parent-pid"};
 // What each command takes besides --help; anything else given to it is refused.
 const std::set<std::string> STORE_OPTIONS = {"--data-dir"};
 const std::set<std::string> EVENTS_OPTIONS = {"--data-dir", "--service", "--grep", "--follow"};
@@ -119,7 +119,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
         help = true;
         continue;
       }
-      given.insert(name);
+      if (!given.insert(name).second) return fail("option " + name + " is given twice");
       if (name == "--headless") o.headless = true;
       else if (name == "--realtime") o.realtime = true;
       else if (name == "--autoplay") o.autoplay = o.autoplayGiven = true;
@@ -128,7 +128,8 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     if (!VALUED.count(name)) return fail("unknown option '" + name + "' (see --help)");
-    given.insert(name);
+    // A second value would silently win over the first (or, for --buy, replace the list).
+    if (!given.insert(name).second) return fail("option " + name + " is given twice");
     std::string value;
     if (inlineValue) {
       value = *inlineValue;
@@ -213,6 +214,10 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
                     value + "'");
       }
       o.servicesPreset = value;
+    } else if (name == "--parent-pid") {
+      if (!ParseInt(value, n) || n < 1 || n > 0x7fffffff)
+        return fail("--parent-pid must be a process number, not '" + value + "'");
+      o.parentPid = n;
     } else if (name == "--open-link") {
       o.openLink = value;
     } else if (name == "--service") {
@@ -270,9 +275,11 @@ std::string UsageText() {
   --open-link URL     start as if opened through this deep link
   --services-preset P the outside services failing one way (content/data/service-presets/P.json,
                       merged over the built-in settings; <data-dir>/services.json still wins)
+  --parent-pid PID    run as a helper of that process (a balance worker): end with it, and
+                      leave at once (exit 1) when it is not this process's parent
 
-An option's value that starts with "-" is written --option=VALUE. The store's KEY, TYPE and
-VALUE are taken as given (TYPE is int, float or string).
+An option's value that starts with "-" is written --option=VALUE; an option is given at most
+once. The store's KEY, TYPE and VALUE are taken as given (TYPE is int, float or string).
 
 A script holds at most {steps} steps in at most {mib} MiB; "t" is seconds, 0 or more; "down"
 positions lie within x {minx:g} to {maxx:g} and y {miny:g} to {maxy:g} of the 1080 x 1920 screen; a

@@ -19,9 +19,7 @@ set(KF_PRIVATE_engine_ui kf::stb)          # the font rasteriser
 set(KF_PRIVATE_engine_render kf::gl kf::sdl kf::stb)
 set(KF_PRIVATE_engine_audio kf::audio)      # the mixer
 set(KF_PRIVATE_sdk_haptics kf::sdl)        # gamepad rumble
-if(NOT EMSCRIPTEN)
-  set(KF_PRIVATE_platform kf::curl)        # the desktop's HTTP client
-endif()
+set(KF_PRIVATE_sdk_http kf::curl)          # the HTTP client
 set(KF_PRIVATE_sdk_webview kf::duktape)    # the page host's script engine
 set(KF_PRIVATE_app kf::sdl kf::stb kf::cairo kf::webp)  # webp: app/replay alone (scripts/check-layers)
 # Every layer above the engine formats its log lines and messages.

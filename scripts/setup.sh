@@ -7,10 +7,11 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config ninja-build
   libbullet-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev libegl1-mesa-dev libgl1-mesa-dri libgles-dev
-  libstb-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev duktape-dev
+  libstb-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libfmt-dev libglm-dev fonts-dejavu-core libcairo2-dev libwebp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  binutils
 )
 # The web build (scripts/web.sh --setup-only or scripts/web.sh): the WebAssembly compiler, the
 # browser its tests drive, and what both need from Debian; the libraries come as source packages.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -59,6 +60,7 @@ BalanceParse ParseBalanceArguments(const std::vector<std::string>& args) {
     return parse;
   };
 
+  std::set<std::string> given;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::optional<std::string> inlineValue;
@@ -74,6 +76,7 @@ BalanceParse ParseBalanceArguments(const std::vector<std::string>& args) {
     if (std::find(std::begin(VALUED), std::end(VALUED), name) == std::end(VALUED))
       return fail(name.rfind("-", 0) == 0 ? "balance: unknown option '" + name + "' (see ketterfall balance --help)"
                                           : "balance: unexpected argument '" + name + "' (see ketterfall balance --help)");
+    if (!given.insert(name).second) return fail("balance: option " + name + " is given twice");
     if (!inlineValue && i + 1 >= args.size()) return fail("balance: option " + name + " needs a value");
     const std::string value = inlineValue ? *inlineValue : args[++i];
     long long n = 0;

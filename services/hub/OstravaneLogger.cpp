@@ -1,7 +1,12 @@
 #include "services/hub/OstravaneLogger.h"
 
+#include <cxxabi.h>
+#include <execinfo.h>
+
+#include <cstdlib>
+#include <memory>
+
 #include "engine/core/Log.h"
-#include "platform/StackText.h"
 
 namespace Tarnwick::Ostravane::Production {
 
@@ -10,6 +15,20 @@ namespace {
 std::string Plain(std::string_view message) { return "Ostravane -> " + std::string(message); }
 std::string Labelled(std::string_view label, std::string_view message) {
   return "Ostravane - " + std::string(label) + " -> " + std::string(message);
+}
+
+// "binary(_ZN3Foo3barEv+0x1c) [0x...]" -> "Foo::bar()+0x1c"; lines without a symbol stay as given.
+std::string Demangled(const char* symbol) {
+  std::string line = symbol;
+  const auto open = line.find('(');
+  const auto plus = line.find('+', open == std::string::npos ? 0 : open);
+  if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return line;
+  const std::string mangled = line.substr(open + 1, plus - open - 1);
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
+  if (status != 0 || !name) return line;
+  const auto close = line.find(')', plus);
+  return std::string(name.get()) + line.substr(plus, close == std::string::npos ? std::string::npos : close - plus);
 }
 
 }  // namespace
@@ -26,6 +45,10 @@ void OstravaneLogger::LogError(std::string_view message) { Engine::Log::Error(Pl
 // The labelled error form writes at information severity, as the service layer always had it.
 void OstravaneLogger::LogError(std::string_view label, std::string_view message) {
   Engine::Log::Info(Labelled(label, message));
+}
+
+void OstravaneLogger::LogErrorAtErrorSeverity(std::string_view label, std::string_view message) {
+  Engine::Log::Error(Labelled(label, message));
 }
 
 void OstravaneLogger::LogException(std::string_view cls, std::string_view operation, const std::exception& e) {
@@ -61,6 +84,25 @@ std::string OstravaneLogger::Format(std::string_view format, const std::vector<s
   return out;
 }
 
-std::string OstravaneLogger::StackTrace() { return Platform::StackText(); }
+std::string OstravaneLogger::StackTrace() {
+  void* frames[48];
+  const int count = ::backtrace(frames, 48);
+  if (count <= 1) return "(no stack trace)";
+  const std::vector<std::string> named = NamedFrames(std::vector<void*>(frames + 1, frames + count));  // frame 0 is this function
+  if (named.empty()) return "(no stack trace)";
+  std::string out;
+  for (const std::string& frame : named) out += "\n  at " + frame;
+  return out;
+}
+
+std::vector<std::string> OstravaneLogger::NamedFrames(const std::vector<void*>& frames) {
+  if (frames.empty()) return {};
+  std::unique_ptr<char*, void (*)(void*)> symbols(::backtrace_symbols(frames.data(), static_cast<int>(frames.size())),
+                                                  std::free);
+  if (!symbols) return {};
+  std::vector<std::string> named;
+  for (std::size_t i = 0; i < frames.size(); ++i) named.push_back(Demangled(symbols.get()[i]));
+  return named;
+}
 
 }  // namespace Tarnwick::Ostravane::Production
