@@ -1,7 +1,7 @@
 // The offline worker: keeps every file of one build in a cache named after that build and
 // answers the page's own requests from it, so a second visit plays with no network. A new build
-// waits until the page asks it to take over before the game's files load, so one page never
-// mixes files of two builds. Requests to other origins (remote config, lookups) go to the
+// waits until no page of the old one is open, or until a page just loaded asks it to take over
+// before the game's files load, so one page never mixes files of two builds. Requests to other origins (remote config, lookups) go to the
 // network untouched: offline they fail as any failed request does.
 const BUILD_ID = '@BUILD_ID@';
 const FILES = @FILES@;
