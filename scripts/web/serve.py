@@ -3,6 +3,7 @@
 certificate scripts/web/make-cert.sh made. Static files only; nothing is written."""
 import argparse
 import http.server
+import socket
 import ssl
 import sys
 from functools import partial
@@ -32,6 +33,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(fmt, *args)
 
 
+class DualStackServer(http.server.ThreadingHTTPServer):
+    """Listens on an IPv6 address; on "::" it takes IPv4 too, so every LAN address answers."""
+    address_family = socket.AF_INET6
+
+    def server_bind(self):
+        self.socket.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 0)
+        super().server_bind()
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("folder")
@@ -43,7 +53,8 @@ def main():
     a = p.parse_args()
     if bool(a.cert) != bool(a.key):
         sys.exit("serve: --cert and --key go together")
-    server = http.server.ThreadingHTTPServer((a.bind, a.port), partial(Handler, directory=a.folder))
+    kind = DualStackServer if ":" in a.bind else http.server.ThreadingHTTPServer
+    server = kind((a.bind, a.port), partial(Handler, directory=a.folder))
     server.quiet = a.quiet
     scheme = "http"
     if a.cert:

@@ -51,8 +51,10 @@ class Server:
                                       "--port", str(port), "--quiet", *self.tls],
                                      stdout=subprocess.PIPE, text=True)
         line = self.proc.stdout.readline()
+        if not line:
+            raise RuntimeError(f"serve.py did not start (status {self.proc.wait()})")
         self.port = int(line.rsplit(":", 1)[1])
-        self.url = f"{'https' if self.tls else 'http'}://127.0.0.1:{self.port}/"
+        self.url = f"{'https' if '--cert' in self.tls else 'http'}://127.0.0.1:{self.port}/"
         return self
 
     def stop(self):
@@ -243,15 +245,22 @@ class LocalNetworkHttpsTest(unittest.TestCase):
             os.makedirs(folder)
             with open(os.path.join(folder, "index.html"), "w") as f:
                 f.write("<!doctype html><title>k</title>")
-            server = Server(folder, "--cert", f"{certs}/server.crt", "--key", f"{certs}/server.key").start()
-            try:
-                trusted = ssl.create_default_context(cafile=f"{certs}/ca.crt")
-                with urllib.request.urlopen(server.url, context=trusted, timeout=10) as r:
-                    self.assertEqual(r.status, 200)
-                with self.assertRaises(urllib.error.URLError):  # nobody else's CA vouches for it
-                    urllib.request.urlopen(server.url, context=ssl.create_default_context(), timeout=10)
-            finally:
-                server.stop()
+            lan = [ip for ip in subprocess.run(["hostname", "-I"], capture_output=True, text=True).stdout.split()
+                   if "." in ip][:1]
+            cases = [("127.0.0.1", "127.0.0.1")] + [("::", ip) for ip in lan]  # bind, address a phone uses
+            for bind, host in cases:
+                with self.subTest(bind=bind, host=host):
+                    server = Server(folder, "--bind", bind, "--cert", f"{certs}/server.crt",
+                                    "--key", f"{certs}/server.key").start()
+                    url = f"https://{host}:{server.port}/"
+                    try:
+                        trusted = ssl.create_default_context(cafile=f"{certs}/ca.crt")
+                        with urllib.request.urlopen(url, context=trusted, timeout=10) as r:
+                            self.assertEqual(r.status, 200)
+                        with self.assertRaises(urllib.error.URLError):  # nobody else's CA vouches for it
+                            urllib.request.urlopen(url, context=ssl.create_default_context(), timeout=10)
+                    finally:
+                        server.stop()
         finally:
             shutil.rmtree(tmp, ignore_errors=True)
 
