@@ -200,12 +200,19 @@ class PhoneTest(unittest.IsolatedAsyncioTestCase):
 
     async def test_hidden_page_is_the_pause_and_shown_again_resumes(self):
         await self.visit()
+        sound = "Module.SDL2.audioContext.state"
+        self.assertEqual(await self.page.eval(sound), "suspended")  # no sound before a touch
+        await self.page.touch("touchStart", [(0, 195, 500)])
+        await self.page.touch("touchEnd", [])
+        await self.page.wait_for(f"{sound} === 'running'", timeout=5)
         # Hidden the way a phone hides it: another tab comes to the front.
         other = await self.browser.new_page()
         await self.browser.send("Target.activateTarget", targetId=other.target)
         await self.page.wait_for("document.visibilityState === 'hidden'")
+        await self.page.wait_for(f"{sound} === 'suspended'", timeout=5)
         await self.browser.send("Target.activateTarget", targetId=self.page.target)
         await self.page.wait_for("document.visibilityState === 'visible'")
+        await self.page.wait_for(f"{sound} === 'running'", timeout=5)
         self.assertEqual(await self.page.eval("fixtureGame.pauses"), [True, False])
 
     async def test_lost_drawing_context_pauses_and_comes_back(self):

@@ -141,13 +141,20 @@
   window.addEventListener('pageshow', () => setPaused(document.visibilityState === 'hidden'));
 
   // Browsers start sound only from a touch: every audio context the game made resumes on the first.
+  // SDL's browser audio keeps its context at Module.SDL2.audioContext; others are handed in.
   phone.audioContexts = [];
   phone.adoptAudio = (ctx) => { if (!phone.audioContexts.includes(ctx)) phone.audioContexts.push(ctx); };
+  function audioContexts() {
+    const sdl = window.Module && window.Module.SDL2 && window.Module.SDL2.audioContext;
+    return sdl && !phone.audioContexts.includes(sdl) ? phone.audioContexts.concat([sdl]) : phone.audioContexts;
+  }
   function unlockAudio() {
-    for (const ctx of phone.audioContexts) if (ctx.state === 'suspended' && !paused) ctx.resume();
+    if (paused) return;
+    for (const ctx of audioContexts()) if (ctx.state === 'suspended') ctx.resume();
   }
   phone.subscribePause((p) => {
-    for (const ctx of phone.audioContexts) p ? ctx.suspend() : unlockAudio();
+    if (!p) return unlockAudio();
+    for (const ctx of audioContexts()) if (ctx.state === 'running') ctx.suspend();
   });
 
   phone.vibrate = (ms) => typeof navigator.vibrate === 'function' && navigator.vibrate(ms);
