@@ -16,6 +16,7 @@
 
 #include "app/ExitStatus.h"
 #include "app/StopSignal.h"
+#include "engine/core/BoundedJson.h"
 
 namespace App {
 
@@ -99,7 +100,7 @@ std::streamoff ReadRecords(const fs::path& file, const std::string& service, std
     if (in.eof()) break;  // a line still being written: read it next time
     consumed = in.tellg();
     if (line.empty()) continue;
-    auto json = nlohmann::ordered_json::parse(line, nullptr, false);
+    auto json = Engine::BoundedJson::Parse<nlohmann::ordered_json>(line).value;
     if (json.is_discarded() || !json.is_object()) continue;  // a line torn by a crash
     const std::string call = json.value("call", "");
     if ((call == "run_started" || call == "run_continued") && json.contains("run") && json["run"].is_number_integer())
@@ -135,7 +136,7 @@ void ReadService(const fs::path& folder, const std::string& service, Followed& s
 }  // namespace
 
 std::string FormatRecord(const std::string& service, const std::string& jsonLine) {
-  auto json = nlohmann::ordered_json::parse(jsonLine, nullptr, false);
+  auto json = Engine::BoundedJson::Parse<nlohmann::ordered_json>(jsonLine).value;
   if (json.is_discarded() || !json.is_object()) return service + " (unreadable line)";
   std::ostringstream text;
   char time[32];

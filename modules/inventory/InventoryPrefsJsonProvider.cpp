@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/prefs/Prefs.h"
@@ -163,7 +164,9 @@ InventoryMap InventoryPrefsJsonProvider::Load() {
 
   Models::ModuleData data;
   try {
-    data = ReadModuleData(Json::parse(text));
+    auto parsed = Engine::BoundedJson::Parse<Json>(text);
+    if (!parsed.Ok()) return Unreadable(text, parsed.error);
+    data = ReadModuleData(parsed.value);
   } catch (const Json::exception& e) {
     return Unreadable(text, e.what());
   } catch (const RecordError& e) {

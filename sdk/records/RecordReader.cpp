@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "engine/core/BoundedJson.h"
+
 namespace Sdk::Records {
 
 std::filesystem::path RecordFile(const std::filesystem::path& dataDir, const std::string& service) {
@@ -14,7 +16,7 @@ std::vector<nlohmann::ordered_json> ReadRecord(const std::filesystem::path& data
   for (const auto& path : {std::filesystem::path(file.string() + ".1"), file}) {
     std::ifstream in(path, std::ios::binary);
     for (std::string line; std::getline(in, line);) {
-      auto object = nlohmann::ordered_json::parse(line, nullptr, false);
+      auto object = Engine::BoundedJson::Parse<nlohmann::ordered_json>(line).value;
       if (object.is_object()) lines.push_back(std::move(object));
     }
   }

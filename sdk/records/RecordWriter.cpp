@@ -10,6 +10,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -22,7 +23,7 @@ int LastRun(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   int last = 0;
   for (std::string line; std::getline(in, line);) {
-    auto object = nlohmann::json::parse(line, nullptr, false);
+    auto object = Engine::BoundedJson::Parse(line).value;
     const std::string call = object.is_object() ? object.value("call", "") : "";
     if (call != "run_started" && call != "run_continued") continue;
     auto run = object.find("run");
