@@ -72,7 +72,12 @@ TEST(ProgramBoot, ServiceSettingsThatAreWrongStopTheProgramWithOneLineNamingFile
       {R"({"mediation": {"adInfo": {"revenue": 10}}})", "mediation.adInfo.revenue: expected a number from 0 to 1"},
       {R"({"remoteConfig": {"retriesOnFailure": 2.5}})", "remoteConfig.retriesOnFailure: expected a whole number"},
       {std::string("{\"ipLookup\": {}}\0{\"records\": 1}", 31), "does not parse: a NUL byte at byte 17"},
-      {std::string(100000, '[') + std::string(100000, ']'), "does not parse: nested deeper than 32 levels"},
+      {[] {
+         std::string deep;
+         for (int i = 0; i < 100000; ++i) deep += "{\"a\": ";
+         return deep + "1" + std::string(100000, '}');
+       }(),
+       "does not parse: nested deeper than 32 levels"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 100));
