@@ -1,6 +1,9 @@
 // Stored values a run cannot use as they are: the program plays on with them read into range, the
 // original texts kept aside without overwriting an earlier one, and a repair that holds (the next
-// start finds nothing to repair); an empty key is never stored.
+// start finds nothing to repair); a climb of the estimated-value ladder flushes the store once;
+// an empty key is never stored.
+#include <stdlib.h>
+
 #include <string>
 #include <vector>
 
@@ -19,7 +22,10 @@ class StoredValueRepair : public ::testing::Test {
     folder = FreshFolder(std::string("repair-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     data = folder / "data";
   }
-  void TearDown() override { fs::remove_all(folder); }
+  void TearDown() override {
+    ::unsetenv("KETTERFALL_STORE_FULL_AFTER_COMMITS");
+    fs::remove_all(folder);
+  }
   ProgramResult Run(std::vector<std::string> args, std::chrono::milliseconds limit = std::chrono::seconds(120)) {
     args.insert(args.end(), {"--data-dir", data.string()});
     return RunProgram(args, folder, limit);
@@ -69,6 +75,17 @@ TEST_F(StoredValueRepair, EstimatesOutOfRangeAreReadIntoItAndTheLevelsPlayOn) {
   for (const char* key : {"OV_estLTV_RV.unreadable.2", "OV_estLTV_Banner.unreadable.2", "LastSentEstLTV.unreadable.2",
                           "OV_estLTV_INT.unreadable.3"})
     EXPECT_EQ(Get(key), "(none)") << key;
+}
+
+TEST_F(StoredValueRepair, AClimbOfTheLadderFlushesTheStoreOnceNotOncePerRung) {
+  // An estimate of 5 is some 540 rungs above a first run's ladder; two levels need about ten
+  // commits of the store, so forty leave room for one climb but not for one commit a rung.
+  ASSERT_EQ(Run({"store", "set", "OV_estLTV_INT", "string", "5"}).status, 0);
+  ::setenv("KETTERFALL_STORE_FULL_AFTER_COMMITS", "40", 1);
+  const auto run = Run({"--headless", "--levels", "2", "--log-level", "error"}, std::chrono::seconds(60));
+  ::unsetenv("KETTERFALL_STORE_FULL_AFTER_COMMITS");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Get("LastSentEstLTV").substr(0, 2), "5.") << "the climb reached the estimate and stored its last rung";
 }
 
 TEST_F(StoredValueRepair, AnEmptyKeyIsRefusedAndNothingIsStored) {
