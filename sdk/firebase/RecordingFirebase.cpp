@@ -1,9 +1,6 @@
 #include "sdk/firebase/RecordingFirebase.h"
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <system_error>
 
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"

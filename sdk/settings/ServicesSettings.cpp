@@ -1,10 +1,6 @@
 #include "sdk/settings/ServicesSettings.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 
 #include "engine/assets/ContentData.h"
 #include "engine/core/BoundedJson.h"
