@@ -62,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stored[i] = in.Text(32);
     if (present[i]) game.Store().SetString(KEYS[i], stored[i]);
   }
-  const double revenue = std::fmod(std::fabs(in.Value<double>()), 1.0);
+  // The settings hold an ad's revenue to 0 – 1.
+  const double raw = in.Value<double>();
+  const double revenue = std::isfinite(raw) ? std::fmod(std::fabs(raw), 1.0) : 0.0;
 
   const double before = UserProperties::OV_estLTV_ALL_DOUBLE();
   const double lastBefore = FirebaseUserAnalytics::LastSentEstLTV();
