@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KF_FUZZ_REQUIRE(last <= FirebaseUserAnalytics::ProcessDouble(target) + 1e-9 || last == lastBefore,
                   "the climb stops at the estimate");
   KF_FUZZ_REQUIRE(last <= FirebaseUserAnalytics::LAST_SENT_MOST + 1e-9, "the climb stays within what is stored");
-  if (game.Store().HasKey(FirebaseUserAnalytics::LASTSENTESTLTV))
+  if (last != lastBefore)
     KF_FUZZ_REQUIRE(std::fabs(StoredNumberOf(game, FirebaseUserAnalytics::LASTSENTESTLTV) - last) < 1e-9,
                     "the store holds the last rung sent");
 
