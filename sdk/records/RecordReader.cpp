@@ -1,8 +1,7 @@
 #include "sdk/records/RecordReader.h"
 
-#include <fstream>
-
 #include "engine/core/BoundedJson.h"
+#include "sdk/records/RecordLineReader.h"
 
 namespace Sdk::Records {
 
@@ -14,8 +13,8 @@ std::vector<nlohmann::ordered_json> ReadRecord(const std::filesystem::path& data
   std::vector<nlohmann::ordered_json> lines;
   const auto file = RecordFile(dataDir, service);
   for (const auto& path : {std::filesystem::path(file.string() + ".1"), file}) {
-    std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
+    RecordLineReader in(path);
+    for (std::string line; in.Next(line);) {
       auto object = Engine::BoundedJson::Parse<nlohmann::ordered_json>(line).value;
       if (object.is_object()) lines.push_back(std::move(object));
     }

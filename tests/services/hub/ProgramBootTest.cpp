@@ -58,7 +58,7 @@ TEST(ProgramBoot, ServiceSettingsThatAreWrongStopTheProgramWithOneLineNamingFile
   } cases[] = {
       {R"({"mediation": {"interstitial": {"fill": "always"}}})", "mediation.interstitial.fill"},
       {R"({"ipLookup": )", "does not parse"},
-      {R"({"records": {"maxBytes": -1}})", "records.maxBytes: expected a whole number from 4096 to 1073741824, got -1"},
+      {R"({"records": {"maxBytes": -1}})", "records.maxBytes: expected a whole number from 4096 to 16777216, got -1"},
       {R"({"serviceLayer": {"androidAdManagerConfig": {"interstitialAdUnits": [{"name": "a", "id": 5}]}}})",
        "serviceLayer.androidAdManagerConfig.interstitialAdUnits[0].id: expected a string, got a number"},
       {R"({"serviceLayer": {"androidAdManagerConfig": {"interstitialAdUnits": [1]}}})",
