@@ -22,6 +22,7 @@ class ServicesSettingsTest : public ::testing::Test {
     fs::create_directories(dir);
     Write("builtin.json", R"({
       "records": {"maxBytes": 4194304},
+      "webView": {"scriptTimeLimitSeconds": 0.5},
       "ipLookup": {"services": [], "timeoutSeconds": 5},
       "remoteConfig": {"source": "", "timeoutSeconds": 10},
       "analyticsBackend": {"initializeSucceeds": true, "latencySeconds": 0.0},
@@ -32,7 +33,8 @@ class ServicesSettingsTest : public ::testing::Test {
     })");
     Write("services-bounds.json", R"({
       "numbers": {
-        "records.maxBytes": {"least": 4096, "most": 1073741824, "whole": true},
+        "records.maxBytes": {"least": 4096, "most": 16777216, "whole": true},
+        "webView.scriptTimeLimitSeconds": {"least": 0.001, "most": 60},
         "ipLookup.timeoutSeconds": {"least": 0.001, "most": 3600},
         "remoteConfig.timeoutSeconds": {"least": 0.001, "most": 3600},
         "analyticsBackend.latencySeconds": {"least": 0, "most": 3600},

@@ -67,7 +67,7 @@ TEST(ProgramBoot, ServiceSettingsThatAreWrongStopTheProgramWithOneLineNamingFile
        "serviceLayer.androidAdManagerConfig.rewardedAdUnits[0].id: missing"},
       {R"({"review": {"requestError": 5}})", "review.requestError: expected a string, got a number"},
       {R"({"reviews": {}})", "reviews: not a setting"},
-      {R"({"analyticsBackend": {"latencySeconds": 2147483648}})", "analyticsBackend.latencySeconds: expected a number from 0 to 3600"},
+      {R"({"analyticsBackend": {"latencySeconds": 2147483648}})", "analyticsBackend.latencySeconds: expected a number from 0 to 86400"},
       {R"({"mediation": {"interstitial": {"showSeconds": 1e308}}})", "mediation.interstitial.showSeconds: expected a number"},
       {R"({"mediation": {"adInfo": {"revenue": 10}}})", "mediation.adInfo.revenue: expected a number from 0 to 1"},
       {R"({"remoteConfig": {"retriesOnFailure": 2.5}})", "remoteConfig.retriesOnFailure: expected a whole number"},
