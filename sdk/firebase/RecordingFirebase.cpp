@@ -147,4 +147,9 @@ std::map<std::string, nlohmann::json> RecordingFirebase::ActiveValues() const {
   return out;
 }
 
+std::string RecordingFirebase::ValueSource(const std::string& key) const {
+  LoadActivated();
+  return _active.contains(key) ? "Remote" : "Static";
+}
+
 }  // namespace Sdk::Firebase
