@@ -15,11 +15,14 @@ function(kf_outside name)
   add_library(kf::${name} ALIAS kf_${name})
 endfunction()
 
-# Debian's single-file libraries, compiled here: stb's implementations, the script engine.
+# Single-file libraries compiled here: stb's implementations (Debian's), the script engine.
 add_library(kf_web_stb STATIC ${CMAKE_SOURCE_DIR}/cmake/web/StbImplementations.c)
 target_include_directories(kf_web_stb SYSTEM PRIVATE ${KF_WEB_INCLUDE}/stb)
-add_library(kf_web_duktape STATIC /usr/share/duktape/duktape.c)
-target_include_directories(kf_web_duktape SYSTEM PUBLIC /usr/share/duktape)
+# The page host's script engine is the project's own copy, configured with its time limit.
+set(KF_DUKTAPE_DIR ${CMAKE_SOURCE_DIR}/sdk/webview/third_party/duktape)
+add_library(kf_web_duktape STATIC ${KF_DUKTAPE_DIR}/duktape.c)
+target_include_directories(kf_web_duktape SYSTEM PUBLIC ${KF_DUKTAPE_DIR})
+target_compile_options(kf_web_duktape PRIVATE -w)
 
 set(L "${KF_WEB_DEPS}/lib")
 kf_outside(stb kf_web_stb)
