@@ -29,7 +29,7 @@
       const changed = new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
       // The waiting worker may be stopped and started again on the way: ask until it answers,
       // then give up and play the build this page has, whole.
-      for (let tries = 0; tries < 10 && reg.waiting; ++tries) {
+      for (let tries = 0; tries < 3 && reg.waiting; ++tries) {
         reg.waiting.postMessage('take-over');
         const timeout = new Promise((resolve) => setTimeout(() => resolve(false), 1000));
         if ((await Promise.race([changed.then(() => true), timeout])) !== false) {
