@@ -92,6 +92,11 @@ class Renderer {
   // the default framebuffer, as a frame does; the next frame draws over it.
   PixelImage RenderAlone(World& world, const FrameTarget& target, const std::function<bool(const MeshRenderer&)>& keep);
 
+  // The same for `camera`, which draws into its target texture (the close-up), seen as that
+  // camera sees it in a frame; and what that camera's texture holds after the last frame.
+  PixelImage RenderAloneThrough(World& world, const Camera& camera, const std::function<bool(const MeshRenderer&)>& keep);
+  PixelImage ReadTexture(const Camera& camera) const;
+
   // Where the last frame drew `node` (between its last two physics steps' placements).
   DrawnPlacement DrawnAt(const Transform& node) { return _poses.Placement(node); }
 
@@ -113,6 +118,8 @@ class Renderer {
   unsigned LoadSprite(const std::string& sprite);
   void DrawMainView(const ViewSetup* main);
   ViewSetup MainViewOf(const Camera& main, float aspect);
+  ViewSetup TexturedViewOf(const Camera& camera);
+  static PixelImage ReadBound(int width, int height);
 
   DrawnPoses _poses;
   std::unique_ptr<SceneRenderer> _scene;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/frame/DrillLevelFixture.h"
+#include "game/world/DamageEffectController.h"
 
 namespace {
 
@@ -82,24 +84,48 @@ class CrashVisibility : public DrillLevel, public ::testing::WithParamInterface<
       return &t == &hips || t.IsChildOf(root) || t.IsChildOf(hips);
     };
     const Engine::Render::PixelImage alone = renderer.RenderAlone(World(), target, his);
+    Engine::Render::PixelImage shown;
+    const double share = KeyedShare(alone, his, [&] { return renderer.ReadPixels(target.viewport); }, &shown);
+    if (const char* folder = std::getenv("KF_VISIBILITY_PICTURES"); folder && *folder && share < 0.5 && !shown.rgba.empty())
+      App::WritePng(shown, std::filesystem::path(folder) / (pictureName + ".png"), nullptr);
+    return share;
+  }
+
+  // The same for the limb the close-up films, in the close-up's own picture: his other parts
+  // count as cover there.
+  double FilmedShare(const Engine::Camera& lens, const Engine::Transform& bone) {
+    Engine::Render::Renderer& renderer = *Gpu::Shared().renderer;
+    const auto filmed = [&bone](const Engine::MeshRenderer& r) {
+      const Engine::Transform& t = r.GetTransform();
+      return &t == &bone || t.IsChildOf(bone);
+    };
+    const Engine::Render::PixelImage alone = renderer.RenderAloneThrough(World(), lens, filmed);
+    return KeyedShare(alone, filmed, [&] { return renderer.ReadTexture(lens); }, nullptr);
+  }
+
+  // The share of `alone`'s lit pixels that the picture `read` takes shows as the `keyed` shapes:
+  // the frame is drawn as the game draws it, then again with them in a key colour; the pixels
+  // that change are theirs.
+  double KeyedShare(const Engine::Render::PixelImage& alone, const std::function<bool(const Engine::MeshRenderer&)>& keyed,
+                    const std::function<Engine::Render::PixelImage()>& read, Engine::Render::PixelImage* shownOut) {
+    Engine::Render::Renderer& renderer = *Gpu::Shared().renderer;
+    const auto target = Engine::Render::FrameTarget::Whole(WIDTH, HEIGHT);
     const int whole = CountLit(alone);
     if (whole == 0) return 0;  // off the picture: unseen
     renderer.RenderFrame(World(), target);
-    const Engine::Render::PixelImage shown = renderer.ReadPixels(target.viewport);
+    const Engine::Render::PixelImage shown = read();
     std::map<Engine::MeshRenderer*, Engine::Material> kept;
     for (Engine::MeshRenderer* r : World().FindAll<Engine::MeshRenderer>()) {
-      if (!his(*r)) continue;
+      if (!keyed(*r)) continue;
       kept[r] = r->material;
       r->material.baseColor = r->material.gradientTop = Engine::Color(KEY.r, KEY.g, KEY.b, r->material.baseColor.a);
       r->material.emissive = KEY;
     }
     renderer.RenderFrame(World(), target);
-    const Engine::Render::PixelImage keyed = renderer.ReadPixels(target.viewport);
+    const Engine::Render::PixelImage keyedPicture = read();
     for (auto& [r, material] : kept) r->material = material;
-    const double share = static_cast<double>(CountChanged(alone, shown, keyed)) / whole;
-    if (const char* folder = std::getenv("KF_VISIBILITY_PICTURES"); folder && *folder && share < 0.5)
-      App::WritePng(shown, std::filesystem::path(folder) / (pictureName + ".png"), nullptr);
-    return share;
+    if (shownOut) *shownOut = shown;
+    return static_cast<double>(CountChanged(alone, shown, keyedPicture)) / whole;
   }
 };
 
@@ -123,6 +149,7 @@ TEST_P(CrashVisibility, HeIsSeenInNineFramesOfTenFromTheFirstContactToASecondAft
     int frames = 0, seen = 0;
   };
   Tally phases[3];  // the follow camera, the first replay, the second
+  Tally closeUp;     // the limb in the close-up's picture
   // In the air in a replay, at 0.4 speed, every frame draws him in a new pose and further along
   // his path, from the replay's first frame on.
   int flightFrames = 0, repeated = 0;
@@ -148,6 +175,13 @@ TEST_P(CrashVisibility, HeIsSeenInNineFramesOfTenFromTheFirstContactToASecondAft
       hips = &dummy.skeleton->Hips();
     }
     if (phase == 0 && replaysStarted) return;  // between the replays
+    for (auto* controller : World().FindAll<Game::Scripts::Controllers::DamageEffectController>()) {
+      Engine::Camera* lens = controller->damageCamera.Get();
+      const Engine::SceneObject* bone = lens ? lens->keepInSight.Get() : nullptr;
+      if (!controller->IsCapturing() || !lens->targetTexture || !lens->IsActiveAndEnabled() || !bone) continue;
+      ++closeUp.frames;
+      if (FilmedShare(*lens, bone->GetTransform()) >= 0.5) ++closeUp.seen;
+    }
     Tally& tally = phases[phase];
     const double share = SeenShare(*figure, *hips, std::string(stack.name) + "-" + std::to_string(phase) + "-" +
                                                 std::to_string(tally.frames));
@@ -189,6 +223,10 @@ TEST_P(CrashVisibility, HeIsSeenInNineFramesOfTenFromTheFirstContactToASecondAft
     seen += phases[phase].seen;
   }
   EXPECT_GE(seen * 10, frames * 9) << stack.name << ": seen in " << seen << " of " << frames << " frames";
+  std::printf("filmed limb %s, close-up: %d of %d frames\n", stack.name, closeUp.seen, closeUp.frames);
+  EXPECT_GT(closeUp.frames, 0) << stack.name;
+  EXPECT_GE(closeUp.seen * 10, closeUp.frames * 9) << stack.name << ": the filmed limb half seen in " << closeUp.seen
+                                                   << " of " << closeUp.frames << " close-up frames";
   std::printf("replay flight %s: %d of %d frames repeat the pose before\n", stack.name, repeated, flightFrames);
   EXPECT_GT(flightFrames, 0);
   EXPECT_EQ(repeated, 0) << stack.name;
