@@ -121,10 +121,11 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   Replay::LastCrashKeeper crashes(options.dataDir);
   crashes.Install(world);
   Replay::CrashSaver crashSaver(crashes, options.dataDir);
-  Engine::PointerScriptPlayer::SetControlResolver(
-      [&world](const std::string& control) { return Engine::UI::UiTest::TapPoint(world, control); });
   std::unique_ptr<Engine::PointerScriptPlayer> script;
-  if (options.script) script = std::make_unique<Engine::PointerScriptPlayer>(world, std::move(scriptSteps));
+  if (options.script)
+    script = std::make_unique<Engine::PointerScriptPlayer>(
+        world, std::move(scriptSteps),
+        [&world](const std::string& control) { return Engine::UI::UiTest::TapPoint(world, control); });
   // The built-in player: asked for, or any headless run that has no script to follow.
   std::unique_ptr<Autoplay> autoplay;
   if (options.autoplay || (headless && !options.script)) {
@@ -185,7 +186,6 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     err << "ketterfall: " << failure << "\n";
     if (exitStatus == ExitStatus::Clean) exitStatus = ExitStatus::Failure;
   }
-  Engine::PointerScriptPlayer::SetControlResolver({});
   RunReport report;
   report.frames = frames;
   report.simulatedSeconds = world.TimeData().unscaledTime;
