@@ -120,7 +120,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   Content::RegisterAll(world);
   Replay::LastCrashKeeper crashes(options.dataDir);
   crashes.Install(world);
-  Replay::CrashSaver crashSaver(crashes, options.dataDir);
+  Replay::CrashSaver crashSaver(world, crashes, options.dataDir);
   std::unique_ptr<Engine::PointerScriptPlayer> script;
   if (options.script)
     script = std::make_unique<Engine::PointerScriptPlayer>(
