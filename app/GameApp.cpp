@@ -21,7 +21,9 @@
 #include "app/replay/LastCrashKeeper.h"
 #include "app/StopSignal.h"
 #include "content/Content.h"
+#include "content/frame/RequiredContent.h"
 #include "engine/assets/ContentData.h"
+#include "engine/core/FatalErrorReport.h"
 #include "engine/core/Log.h"
 #include "engine/input/PointerScript.h"
 #include "engine/runtime/Runtime.h"
@@ -75,6 +77,11 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     }
     scriptSteps = std::move(parsed.steps);
   }
+  // Without its levels the scene would idle until the watchdog; say which file is missing instead.
+  if (const std::string missing = Content::MissingRequiredContent(); !missing.empty()) {
+    err << "ketterfall: " << missing << "\n";
+    return Code(ExitStatus::Failure);
+  }
   auto servicesSettings = Sdk::Settings::LoadServicesSettings(std::optional<std::filesystem::path>(options.dataDir),
                                                                options.servicesPreset);
   if (!servicesSettings.Ok()) {
@@ -105,11 +112,16 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     return Code(ExitStatus::Failure);
   }
   Engine::World& world = runtime->GetWorld();
+  // A run that dies leaves a report for the next one to send; a folder that cannot hold one
+  // costs the report, not the run.
+  if (std::string reportError; !Engine::InstallFatalErrorReport(Engine::FatalErrorReportFolder(options.dataDir), &reportError))
+    err << "ketterfall: " << reportError << "\n";
   Tarnwick::Ostravane::Production::DeepLinkManager::SetLaunchLink(options.openLink);
   Sdk::Haptics::Haptics::Configure(world, options.dataDir, settings->RecordMaxBytes());
   Sdk::Adapters::Configure(world, options.dataDir, settings);
   // A fast headless clock must not outrun outside work in flight; a window or --realtime keeps wall time.
   Sdk::Delivery::MainThreadDelivery::Of(world).SetWaitForOutside(headless && !options.realtime);
+  Sdk::Delivery::MainThreadDelivery::Of(world).SetStopRequested(StopRequested);
   // Sound: a window plays through the sound card. A headless run keeps only the record unless
   // SDL_AUDIODRIVER names an output (the disk driver writes the mix to a file): making the sounds
   // costs a fifth of a second at start, as long as three headless levels.
@@ -154,9 +166,10 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     ++frames;
     if (!front->AfterFrame()) break;  // the screenshot is taken
     if (options.frames && frames >= *options.frames) break;
-    // A run of N levels ends once the ad shown after the last one has closed.
+    // A run of N levels ends once the ad shown after the last one has closed and the service
+    // layer has heard so.
     if (levelsToPlay > 0 && monitor.LevelsPlayedThrough() >= levelsToPlay &&
-        !Sdk::Adapters::Current().mediation.IsShowingFullscreenAd())
+        !Sdk::Adapters::Current().mediation.IsFullscreenAdOpen())
       break;
     if (script && !script->Failure().empty()) {
       err << "ketterfall: " << script->Failure() << "\n";
@@ -174,6 +187,9 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
 
+  // Nothing still on its way from outside is worth waiting for now: the world that would take the
+  // answers is about to go.
+  Sdk::Adapters::Current().http.CancelInFlight();
   if (const std::string failure = crashes.Wait(); !failure.empty())
     err << "ketterfall: the last crash was not kept for sharing: " << failure << "\n";
   const bool saved = runtime->Shutdown();

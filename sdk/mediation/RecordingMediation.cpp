@@ -78,6 +78,7 @@ void RecordingMediation::Deliver(double seconds, AdCallback callback, std::funct
     }
     if (callback.hasAdInfo) fields["adInfo"] = ToJson(callback.adInfo);
     Note("callback", fields);
+    if (callback.callback == "hidden") --_closesOnTheirWay;
     if (_listener) _listener(callback);
   });
 }
@@ -152,6 +153,7 @@ void RecordingMediation::EndShow(bool rewarded) {
   const ShowingAd ad = *_showing;
   _showing.reset();
   ++_showSerial;
+  ++_closesOnTheirWay;
   if (ad.format == AdFormat::Rewarded && rewarded)
     Deliver(0, {"reward_received", ad.format, ad.unit, ad.placement, ad.info, true, "", 0});
   Deliver(0, {"hidden", ad.format, ad.unit, ad.placement, ad.info, true, "", 0});
@@ -213,7 +215,9 @@ int RecordingMediation::ConsentAnswer() const {
 
 void RecordingMediation::SetConsentAnswer(int answer) {
   Note("set_consent", {{"answer", answer == 1 ? "granted" : answer == 2 ? "refused" : "none"}});
+  const int before = ConsentAnswer();
   if (Engine::Prefs::Bound()) Engine::Prefs::SetInt(CONSENT_KEY, answer);
+  if (ConsentAnswer() != before) ConsentAnswerChanged.Raise(answer);
 }
 
 void RecordingMediation::ShowConsentDialog(std::function<void(int answer)> onAnswered) {

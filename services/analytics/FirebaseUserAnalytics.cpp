@@ -27,6 +27,9 @@ double FirebaseUserAnalytics::StepAt(double value) {
 double FirebaseUserAnalytics::ProcessDouble(double value) {
   double r = Round3(value);
   if (r <= _0_001_TILL) return r;
+  // r has three decimals already: its thousandths are read to the nearest integer. Truncating
+  // the binary product instead (1.001 * 1000 = 1000.9999999999999) would take the digit before
+  // and leave the value off the ladder (1.001 kept, not snapped to 1.0).
   const long long thousandths = static_cast<long long>(std::llround(r * 1000.0));
   const int d = static_cast<int>(thousandths % 10);
   if (r <= _0_002_TILL) {

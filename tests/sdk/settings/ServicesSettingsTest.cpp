@@ -93,6 +93,9 @@ TEST_F(ServicesSettingsTest, ASizeOrTimeoutOutOfItsRangeIsRefusedNamingTheFileAn
       {R"({"ipLookup": {"timeoutSeconds": 3600}})", "ipLookup.timeoutSeconds", true},
       {R"({"remoteConfig": {"timeoutSeconds": 86400}})", "remoteConfig.timeoutSeconds", false},
       {R"({"remoteConfig": {"timeoutSeconds": 0.001}})", "remoteConfig.timeoutSeconds", true},
+      {R"({"webView": {"scriptTimeLimitSeconds": 0}})", "webView.scriptTimeLimitSeconds", false},
+      {R"({"webView": {"scriptTimeLimitSeconds": 1e9}})", "webView.scriptTimeLimitSeconds", false},
+      {R"({"webView": {"scriptTimeLimitSeconds": 60}})", "webView.scriptTimeLimitSeconds", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.override);
