@@ -82,6 +82,8 @@ TEST(RecordingHttp, AnAddressIsRecordedWithoutUserInfoQueryOrFragment) {
       {"https://user@ip.example:8443/json?token=x", "https://ip.example:8443/json"},
       {"https://ip.example/path@with-at", "https://ip.example/path@with-at"},  // an @ in the path is no user info
       {"https://ip.example/?next=user:pw@other.example", "https://ip.example/"},
+      {"https://user:pa#s5@ip.example/json/", "https://ip.example/json/"},  // an unencoded # in the password
+      {"https://user:p?a@ip.example", "https://ip.example"},
   };
   for (const auto& c : cases) EXPECT_EQ(Sdk::Http::RecordedUrl(c.given), c.recorded) << c.given;
 }
