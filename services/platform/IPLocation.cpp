@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Component.h"
 #include "sdk/adapters/Adapters.h"
 #include "services/hub/BootTrace.h"
@@ -35,7 +36,7 @@ std::optional<std::string> CountryIn(const Sdk::Http::HttpResponse& response, co
 std::optional<std::string> IPLocation::CountryInBody(std::string_view body, const std::string& field) {
   // A bare-text answer is read and not used: it counts as a failed attempt.
   if (field.empty()) return std::nullopt;
-  const auto json = nlohmann::json::parse(body, nullptr, false);
+  const auto json = Engine::BoundedJson::Parse(body).value;
   if (!json.is_object()) return std::nullopt;
   const auto it = json.find(field);
   if (it == json.end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
