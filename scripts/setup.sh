@@ -18,6 +18,8 @@ PACKAGES=(
 if [ "${1:-}" = "--web" ]; then
   PACKAGES+=(emscripten node-acorn chromium python3-websockets dpkg-dev tcl xz-utils)
 fi
+# The local network's HTTPS certificates (scripts/web/make-cert.sh).
+if [ "${1:-}" = "--web" ]; then PACKAGES+=(openssl); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
