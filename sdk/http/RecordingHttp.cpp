@@ -36,7 +36,7 @@ int StopWhenCancelled(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off
   return static_cast<CancelSignal*>(cancel)->Cancelled() ? 1 : 0;  // non-zero aborts the transfer
 }
 
-HttpResponse Fetch(const std::string& url, double timeoutSeconds, CancelSignal& cancel) {
+HttpResponse Fetch(const std::string& url, double timeoutSeconds, const std::string& caFile, CancelSignal& cancel) {
   HttpResponse response;
   CURL* curl = curl_easy_init();
   if (!curl) {
@@ -54,6 +54,8 @@ HttpResponse Fetch(const std::string& url, double timeoutSeconds, CancelSignal& 
   // HTTPS answers count only from a server whose certificate checks out.
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  // A certificate authority of one's own (a test server's) is trusted instead of the system's.
+  if (!caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopWhenCancelled);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel);
@@ -101,14 +103,16 @@ RecordingHttp::~RecordingHttp() { CancelInFlight(); }
 void RecordingHttp::CancelInFlight() { _cancel->Cancel(); }
 
 std::string RecordedUrl(const std::string& url) {
-  std::string out = url.substr(0, url.find_first_of("?#"));
+  std::string out = url;
+  // User info goes first, up to the last '@' before the path: a password may hold an unencoded
+  // '#' or '?', and cutting the query first would leave the part before it in the record.
   const auto scheme = out.find("://");
   if (scheme != std::string::npos) {
     const auto hostStart = scheme + 3;
-    const auto at = out.find('@', hostStart);
-    if (at != std::string::npos && at < out.find('/', hostStart)) out.erase(hostStart, at + 1 - hostStart);
+    const auto at = out.rfind('@', out.find('/', hostStart));
+    if (at != std::string::npos && at >= hostStart) out.erase(hostStart, at + 1 - hostStart);
   }
-  return out;
+  return out.substr(0, out.find_first_of("?#"));
 }
 
 void RecordingHttp::Get(const std::string& url, double timeoutSeconds, std::function<void(const HttpResponse&)> done) {
@@ -116,6 +120,7 @@ void RecordingHttp::Get(const std::string& url, double timeoutSeconds, std::func
   auto& delivery = Delivery::MainThreadDelivery::Current();
   const std::uint64_t token = delivery.BeginOutside();
   const std::string failure = Settings().Text("http.failure", "");
+  const std::string caFile = Settings().Text("http.caFile", "");
   // A server that takes the request and never answers ("http.neverAnswers": URL prefixes): the
   // request waits out its whole timeout, as it would against such a host.
   bool unanswered = false;
@@ -128,7 +133,7 @@ void RecordingHttp::Get(const std::string& url, double timeoutSeconds, std::func
                  {"error", response.error.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(response.error)}});
     if (done) done(response);
   };
-  std::thread([&delivery, token, url, timeoutSeconds, failure, unanswered, cancel = _cancel,
+  std::thread([&delivery, token, url, timeoutSeconds, failure, caFile, unanswered, cancel = _cancel,
                finish = std::move(finish)]() mutable {
     const auto start = std::chrono::steady_clock::now();
     HttpResponse response;
@@ -141,7 +146,7 @@ void RecordingHttp::Get(const std::string& url, double timeoutSeconds, std::func
     else if (unanswered) {
       response.error = cancel->WaitFor(BoundedTimeoutSeconds(timeoutSeconds)) ? CANCELLED : "Timeout was reached";
     } else
-      response = Fetch(url, timeoutSeconds, *cancel);
+      response = Fetch(url, timeoutSeconds, caFile, *cancel);
     const long long ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     delivery.CompleteOutside(token, [finish = std::move(finish), response = std::move(response), ms]() mutable {
