@@ -30,6 +30,7 @@ namespace GB = FrameTest::GB;
 constexpr int WIDTH = 108;
 constexpr int HEIGHT = 192;
 const Engine::Color KEY(1, 0, 1, 1);
+const Engine::Color LIMB_KEY(1, 1, 0, 1);
 
 struct Stack {
   const char* name;
@@ -61,71 +62,67 @@ int CountLit(const Engine::Render::PixelImage& image) {
   return n;
 }
 
-// Pixels of his unhidden projection (`mask`) that differ between two pictures.
+// Pixels of an unhidden projection (`mask`) that differ between two pictures (and, with
+// `toLimbKey`, have turned the limb's key rather than his).
 int CountChanged(const Engine::Render::PixelImage& mask, const Engine::Render::PixelImage& a,
-                 const Engine::Render::PixelImage& b) {
+                 const Engine::Render::PixelImage& b, bool toLimbKey = false) {
   int n = 0;
   for (std::size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size() && i + 3 < mask.rgba.size(); i += 4)
-    if (mask.rgba[i] + mask.rgba[i + 1] + mask.rgba[i + 2] > 12 && std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) + std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 60) ++n;
+    if (mask.rgba[i] + mask.rgba[i + 1] + mask.rgba[i + 2] > 12 && std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) + std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 60 &&
+        (!toLimbKey || b.rgba[i + 1] > b.rgba[i + 2] + 60)) ++n;
   return n;
 }
 
 class CrashVisibility : public DrillLevel, public ::testing::WithParamInterface<Stack> {
  protected:
-  // The share of `figure`'s unhidden pixels that the final picture shows as his: the frame is
-  // drawn as the game draws it, then again with his shapes in a key colour (the pixels that
-  // change are his), then his shapes alone.
+  struct Shares {
+    double his = 0;     // of his unhidden pixels, in the final picture
+    double filmed = 0;  // of the filmed limb's, in the close-up's picture
+  };
+  // The share of his unhidden pixels that the final picture shows as his, and with a close-up
+  // `lens` filming `bone`, the share of that limb's that the close-up's picture shows as the
+  // limb (his other parts count as cover there): the frame is drawn as the game draws it, then
+  // again with his shapes in a key colour and the limb's in another (the pixels that change are
+  // his, those that turn the limb's key are the limb's), then each set alone.
   // His shapes hang under his root, and under his hips once they are let go at the landing.
-  double SeenShare(const Engine::Transform& root, const Engine::Transform& hips, const std::string& pictureName) {
+  Shares SeenShares(const Engine::Transform& root, const Engine::Transform& hips, const Engine::Camera* lens,
+                    const Engine::Transform* bone, const std::string& pictureName) {
     Engine::Render::Renderer& renderer = *Gpu::Shared().renderer;
     const auto target = Engine::Render::FrameTarget::Whole(WIDTH, HEIGHT);
     const auto his = [&root, &hips](const Engine::MeshRenderer& r) {
       const Engine::Transform& t = r.GetTransform();
       return &t == &hips || t.IsChildOf(root) || t.IsChildOf(hips);
     };
-    const Engine::Render::PixelImage alone = renderer.RenderAlone(World(), target, his);
-    Engine::Render::PixelImage shown;
-    const double share = KeyedShare(alone, his, [&] { return renderer.ReadPixels(target.viewport); }, &shown);
-    if (const char* folder = std::getenv("KF_VISIBILITY_PICTURES"); folder && *folder && share < 0.5 && !shown.rgba.empty())
-      App::WritePng(shown, std::filesystem::path(folder) / (pictureName + ".png"), nullptr);
-    return share;
-  }
-
-  // The same for the limb the close-up films, in the close-up's own picture: his other parts
-  // count as cover there.
-  double FilmedShare(const Engine::Camera& lens, const Engine::Transform& bone) {
-    Engine::Render::Renderer& renderer = *Gpu::Shared().renderer;
-    const auto filmed = [&bone](const Engine::MeshRenderer& r) {
+    const auto filmed = [bone](const Engine::MeshRenderer& r) {
       const Engine::Transform& t = r.GetTransform();
-      return &t == &bone || t.IsChildOf(bone);
+      return bone && (&t == bone || t.IsChildOf(*bone));
     };
-    const Engine::Render::PixelImage alone = renderer.RenderAloneThrough(World(), lens, filmed);
-    return KeyedShare(alone, filmed, [&] { return renderer.ReadTexture(lens); }, nullptr);
-  }
-
-  // The share of `alone`'s lit pixels that the picture `read` takes shows as the `keyed` shapes:
-  // the frame is drawn as the game draws it, then again with them in a key colour; the pixels
-  // that change are theirs.
-  double KeyedShare(const Engine::Render::PixelImage& alone, const std::function<bool(const Engine::MeshRenderer&)>& keyed,
-                    const std::function<Engine::Render::PixelImage()>& read, Engine::Render::PixelImage* shownOut) {
-    Engine::Render::Renderer& renderer = *Gpu::Shared().renderer;
-    const auto target = Engine::Render::FrameTarget::Whole(WIDTH, HEIGHT);
-    const int whole = CountLit(alone);
-    if (whole == 0) return 0;  // off the picture: unseen
+    const Engine::Render::PixelImage alone = renderer.RenderAlone(World(), target, his);
+    const Engine::Render::PixelImage limbAlone = lens ? renderer.RenderAloneThrough(World(), *lens, filmed)
+                                                      : Engine::Render::PixelImage{};
+    const int whole = CountLit(alone), limbWhole = CountLit(limbAlone);
+    if (whole == 0 && limbWhole == 0) return {};  // off the pictures: unseen
+    const auto readLens = [&] { return lens ? renderer.ReadTexture(*lens) : Engine::Render::PixelImage{}; };
     renderer.RenderFrame(World(), target);
-    const Engine::Render::PixelImage shown = read();
+    const Engine::Render::PixelImage shown = renderer.ReadPixels(target.viewport), limbShown = readLens();
     std::map<Engine::MeshRenderer*, Engine::Material> kept;
     for (Engine::MeshRenderer* r : World().FindAll<Engine::MeshRenderer>()) {
-      if (!keyed(*r)) continue;
+      const bool limb = filmed(*r);
+      if (!limb && !his(*r)) continue;
+      const Engine::Color key = limb ? LIMB_KEY : KEY;
       kept[r] = r->material;
-      r->material.baseColor = r->material.gradientTop = Engine::Color(KEY.r, KEY.g, KEY.b, r->material.baseColor.a);
-      r->material.emissive = KEY;
+      r->material.baseColor = r->material.gradientTop = Engine::Color(key.r, key.g, key.b, r->material.baseColor.a);
+      r->material.emissive = key;
     }
     renderer.RenderFrame(World(), target);
-    const Engine::Render::PixelImage keyedPicture = read();
+    const Engine::Render::PixelImage keyed = renderer.ReadPixels(target.viewport), limbKeyed = readLens();
     for (auto& [r, material] : kept) r->material = material;
-    if (shownOut) *shownOut = shown;
-    return static_cast<double>(CountChanged(alone, shown, keyedPicture)) / whole;
+    Shares shares;
+    if (whole > 0) shares.his = static_cast<double>(CountChanged(alone, shown, keyed)) / whole;
+    if (limbWhole > 0) shares.filmed = static_cast<double>(CountChanged(limbAlone, limbShown, limbKeyed, true)) / limbWhole;
+    if (const char* folder = std::getenv("KF_VISIBILITY_PICTURES"); folder && *folder && shares.his < 0.5)
+      App::WritePng(shown, std::filesystem::path(folder) / (pictureName + ".png"), nullptr);
+    return shares;
   }
 };
 
@@ -175,16 +172,23 @@ TEST_P(CrashVisibility, HeIsSeenInNineFramesOfTenFromTheFirstContactToASecondAft
       hips = &dummy.skeleton->Hips();
     }
     if (phase == 0 && replaysStarted) return;  // between the replays
+    const Engine::Camera* lens = nullptr;
+    const Engine::Transform* bone = nullptr;
     for (auto* controller : World().FindAll<Game::Scripts::Controllers::DamageEffectController>()) {
-      Engine::Camera* lens = controller->damageCamera.Get();
-      const Engine::SceneObject* bone = lens ? lens->keepInSight.Get() : nullptr;
-      if (!controller->IsCapturing() || !lens->targetTexture || !lens->IsActiveAndEnabled() || !bone) continue;
-      ++closeUp.frames;
-      if (FilmedShare(*lens, bone->GetTransform()) >= 0.5) ++closeUp.seen;
+      const Engine::Camera* camera = controller->damageCamera.Get();
+      const Engine::SceneObject* filmed = camera ? camera->keepInSight.Get() : nullptr;
+      if (!filmed || !controller->IsCapturing() || !camera->targetTexture || !camera->IsActiveAndEnabled()) continue;
+      lens = camera;
+      bone = &filmed->GetTransform();
     }
     Tally& tally = phases[phase];
-    const double share = SeenShare(*figure, *hips, std::string(stack.name) + "-" + std::to_string(phase) + "-" +
-                                                std::to_string(tally.frames));
+    const Shares shares = SeenShares(*figure, *hips, lens, bone,
+                                     std::string(stack.name) + "-" + std::to_string(phase) + "-" + std::to_string(tally.frames));
+    const double share = shares.his;
+    if (lens) {
+      ++closeUp.frames;
+      if (shares.filmed >= 0.5) ++closeUp.seen;
+    }
     const GB::DummyPlayerCharacter* flying =
         phase == 0 ? nullptr : (phase == 1 ? level->dummyPlayer.Get() : level->dummyPlayer2.Get());
     const bool inFlight = flying && flying->IsPlaying() && !flying->IsGrounded();
