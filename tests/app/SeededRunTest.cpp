@@ -24,7 +24,7 @@ nlohmann::json ReadReport(const fs::path& file) {
 }
 
 TEST(SeededRun, GivesTheRecordedReport) {
-  const fs::path recorded = fs::path(__FILE__).parent_path() / "data" / "levels3-buy-earning-height-seed7.json";
+  const fs::path recorded = fs::path(KF_SOURCE_DIR) / "tests/app/data/levels3-buy-earning-height-seed7.json";
   const fs::path dir = App::Testing::FreshFolder("seeded-run");
   const auto run = App::Testing::RunProgram({"--headless", "--log-level", "error", "--levels", "3", "--buy",
                                              "Earning,Height", "--seed", "7", "--data-dir", (dir / "data").string(),
