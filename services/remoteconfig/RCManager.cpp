@@ -109,7 +109,8 @@ void RCManager::SubscribeFetchResult() {
 }
 
 Engine::Routine RCManager::GraceWatchdog() {
-  co_await Engine::WaitUntil([this] { return _notificationsInitialized; });
+  auto notificationsInitialized = [this] { return _notificationsInitialized; };
+  co_await Engine::WaitUntil(notificationsInitialized);
   _delayTrackingStartTime = Engine::Time::UnscaledTime();
   _delayed = false;
   co_await Engine::WaitRealSeconds(_acceptableDelayTimeForFetchingConfig);
