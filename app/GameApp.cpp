@@ -71,7 +71,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
                                                                options.servicesPreset);
   if (!servicesSettings.Ok()) {
     err << "ketterfall: " << servicesSettings.error << "\n";
-    return 2;
+    return Code(ExitStatus::BadArguments);
   }
   auto settings = std::make_shared<const Sdk::Settings::ServicesSettings>(std::move(servicesSettings.settings));
 

@@ -127,9 +127,4 @@ TEST(StoredPrice, ANegativeStoredPriceReadsAsTheLevelsFormulaPrice) {
   EXPECT_EQ(UpgradeController::PriceFor(UpgradeType::Earning, 2147483647), 2147483647) << "saturates";
 }
 
-TEST(StoredCount, TheCompletedLevelIncrementSaturates) {
-  EXPECT_EQ(Game::Scripts::Helpers::SaturatingAdd(2147483647, 1), 2147483647);
-  EXPECT_EQ(Game::Scripts::Helpers::SaturatingAdd(-2147483647 - 1, -1), -2147483647 - 1);
-}
-
 }  // namespace

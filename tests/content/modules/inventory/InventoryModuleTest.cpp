@@ -265,7 +265,12 @@ TEST_F(InventoryFacadeTest, UnsubscribesWhenDestroyed) {
   }
   EXPECT_EQ(InventoryModule::Added.SubscriberCount(), added);
   EXPECT_EQ(InventoryModule::Removed.SubscriberCount(), removed);
-  InventoryModule::AddToInventory(ACCOUNT, money, 1);  // a destroyed facade is not called
+  // An addition after it is gone reaches the facade that is still there, and only that one.
+  Inventory living;
+  int heard = 0;
+  living.Added.Subscribe([&](const ItemDefinitionPtr&, int, int) { ++heard; });
+  InventoryModule::AddToInventory(ACCOUNT, money, 1);
+  EXPECT_EQ(heard, 1);
 }
 
 TEST_F(InventoryFacadeTest, TheInventoryObjectMakesItsFacadeOnceAndSharesIt) {
