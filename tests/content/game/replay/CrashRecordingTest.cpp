@@ -12,6 +12,8 @@
 namespace Game::Replay {
 namespace {
 
+using nlohmann::json;
+
 CrashRecording TwoFrames() {
   CrashRecording r;
   r.fps = 30;
@@ -81,6 +83,20 @@ TEST(CrashRecording, ComesBackAsItWasRecorded) {
   EXPECT_TRUE(out->frames[1].shapes.empty());
 }
 
+TEST(CrashRecording, IsWrittenByteForByteAsTheJsonLibraryWritesTheSameDocument) {
+  // Files written before still compare equal, and any CBOR reader reads them: the lengths past
+  // one, two and four bytes, a negative count and a negative zero included.
+  CrashRecording r = TwoFrames();
+  r.money = -70000;
+  CrashFrame crowded;
+  crowded.shapes.resize(2000);
+  crowded.shapes[7].position = {-0.0f, 1e30f, -1e-30f};
+  crowded.particles.resize(300);
+  r.frames.push_back(crowded);
+  const std::vector<std::uint8_t> written = EncodeRecording(r);
+  EXPECT_EQ(written, json::to_cbor(json::from_cbor(written)));
+}
+
 TEST(CrashRecording, SavesWholeAndLoadsFromDisk) {
   const auto dir = std::filesystem::temp_directory_path() / ("kf-crash-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
@@ -98,7 +114,6 @@ TEST(CrashRecording, SavesWholeAndLoadsFromDisk) {
 }
 
 TEST(CrashRecording, RefusesWhatIsNotARecordedCrashAndSaysWhy) {
-  using nlohmann::json;
   const json good = json::from_cbor(EncodeRecording(TwoFrames()));
   const auto edited = [&](auto edit) {
     json j = good;
