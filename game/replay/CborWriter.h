@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -30,8 +31,9 @@ class CborWriter {
     if (std::isinf(value)) return Bytes({0xF9, static_cast<std::uint8_t>(value > 0 ? 0x7C : 0xFC), 0x00});
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    _out.push_back(0xFA);
-    BigEndian(bits, 4);
+    const std::uint8_t bytes[5] = {0xFA, static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16),
+                                   static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits)};
+    _out.insert(_out.end(), bytes, bytes + 5);
   }
   // A key and its text value, or its whole-number value.
   void Entry(std::string_view key, std::string_view text) { Text(key), Text(text); }
