@@ -1,16 +1,24 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "engine/input/PointerScript.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiRaycaster.h"
 #include "sdk/adapters/Adapters.h"
 #include "engine/ui/UiTest.h"
+#include "game/character/PlayerCharacterBehaviour.h"
+#include "game/character/SkeletonBehaviour.h"
 #include "game/frame/SceneController.h"
+#include "game/ui/hud/HeightDisplayController.h"
+#include "game/ui/hud/UiController.h"
 
 namespace App {
 
@@ -44,6 +52,29 @@ void Autoplay::OnLevelStarted() {
   _state = State::Settling;
   _since = Now();
   _heldFrames = 0;  // the level's own frames are what must stay in step
+}
+
+bool Autoplay::ImpactNear() const {
+  using Game::Scripts::Behaviours::PlayerCharacterBehaviour;
+  const PlayerCharacterBehaviour* character = PlayerCharacterBehaviour::Instance();
+  if (!character) return true;
+  // The first bone hit stops the height readout: he has met something.
+  if (const auto* hud = Game::Scripts::Controllers::UiController::Instance())
+    if (const auto* height = hud->HeightDisplay(); height && character->DidPlayerJump() && !height->IsUpdating) return true;
+  const Engine::RigidBody* body = character->playerRb.Get();
+  const auto* skeleton = character->skeleton.Get();
+  if (!character->DidPlayerJump() || !body || !skeleton || !character->aimTarget) return false;
+  float lowest = body->GetTransform().Position().y;
+  for (const auto& bone : *skeleton)
+    if (bone) lowest = std::min(lowest, bone->GetTransform().Position().y);
+  const float above = lowest - character->aimTarget->y;
+  if (above <= 0) return true;
+  const float v = body->LinearVelocity().y;
+  const float g = -Engine::Physics::PhysicsWorld::Of(_world).Gravity().y;
+  if (v >= 0 || g <= 0) return false;  // still rising
+  // above + v t - g t^2 / 2 = 0, v < 0: the time the lowest bone takes to fall to the stack's top.
+  const double t = (v + std::sqrt(static_cast<double>(v) * v + 2.0 * g * above)) / g;
+  return t <= _options.impactLead;
 }
 
 // Nothing of the UI lies on the play point: no cover fading, no panel, no popup.
@@ -145,7 +176,7 @@ void Autoplay::BeforeInput() {
       break;
     }
     case State::Holding:
-      if (Now() - _since + 1e-9 < _options.hold) break;
+      if (_options.holdUntilImpact ? !ImpactNear() : Now() - _since + 1e-9 < _options.hold) break;
       Engine::Input::Push({PointerEvent::Kind::Up, _world.InputData().position});
       _state = State::WaitingForPanel;
       break;

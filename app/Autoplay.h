@@ -35,6 +35,10 @@ struct AutoplayOptions {
   std::vector<std::string> buy;  // "Height", "Helmet", "Earning", in priority order
   // Cheapest and RoundRobin choose among all three upgrades when the list is empty.
   BuyPolicy buyPolicy = BuyPolicy::Priority;
+  // Instead of a fixed time, hold through the fall as a player who knows the game does: release
+  // once the character's lowest bone would reach the top of the stack within `impactLead` seconds.
+  bool holdUntilImpact = false;
+  double impactLead = 0.1;
 };
 
 class Autoplay {
@@ -75,6 +79,8 @@ class Autoplay {
   // launch.
   std::optional<std::string> NextPurchase();
   bool PlayAreaFree() const;
+  // The hold through the fall: the character is about to meet the stack, or already has.
+  bool ImpactNear() const;
   Engine::Vector2 PlayPoint() const;
   double Now() const;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
+#include <memory>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -16,6 +16,8 @@
 
 #include "app/ExitStatus.h"
 #include "app/StopSignal.h"
+#include "engine/core/TerminalText.h"
+#include "sdk/records/RecordLineReader.h"
 
 namespace App {
 
@@ -26,15 +28,15 @@ namespace fs = std::filesystem;
 struct Record {
   int run = 0;
   double t = 0;
-  size_t order = 0;  // position in the merge, to keep file order for equal times
   std::string text;
 };
 
-// What is being followed of one service: the file of that name as it was when last read (its
-// inode, so a rollover is noticed) and how far it was read.
+// What is being followed of one service: the file of that name, kept open so that a rollover
+// (one or several between two reads) cannot take its unread lines away, and the run its last
+// line belongs to.
 struct Followed {
-  std::uintmax_t inode = 0;
-  std::streamoff offset = 0;
+  std::unique_ptr<Sdk::Records::RecordLineReader> current;
+  std::uintmax_t rolledRead = 0;  // the inode of the rolled-over file last read whole
   int run = 0;
 };
 
@@ -87,70 +89,89 @@ const std::vector<std::string>& LeadingFields(const std::string& service, const 
   return it == leading.end() ? none : it->second;
 }
 
-// Reads the whole lines of one record file from `offset`, appending records; answers the new offset.
-std::streamoff ReadRecords(const fs::path& file, const std::string& service, std::streamoff offset, int& run,
-                           std::vector<Record>& records) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return offset;
-  in.seekg(offset);
-  std::string line;
-  std::streamoff consumed = offset;
-  while (std::getline(in, line)) {
-    if (in.eof()) break;  // a line still being written: read it next time
-    consumed = in.tellg();
-    if (line.empty()) continue;
-    auto json = nlohmann::ordered_json::parse(line, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) continue;  // a line torn by a crash
-    const std::string call = json.value("call", "");
-    if ((call == "run_started" || call == "run_continued") && json.contains("run") && json["run"].is_number_integer())
-      run = json["run"].get<int>();
-    Record r;
-    r.run = run;
-    r.t = json.contains("t") && json["t"].is_number() ? json["t"].get<double>() : 0.0;
-    r.text = FormatRecord(service, line);
-    records.push_back(std::move(r));
-  }
-  return consumed;
-}
-
-// Everything of `service` not read yet: the rolled-over file first (the rest of the file that was
-// being read when it rolled over, or all of it the first time), then the current file.
-void ReadService(const fs::path& folder, const std::string& service, Followed& state, bool first,
-                 std::vector<Record>& records) {
-  const fs::path current = folder / (service + ".jsonl");
-  const fs::path rolled = folder / (service + ".jsonl.1");
-  const std::uintmax_t inode = InodeOf(current);
-  if (first) {
-    int run = 0;
-    ReadRecords(rolled, service, 0, run, records);
-    state.run = run;
-  } else if (state.inode != 0 && inode != state.inode) {
-    if (InodeOf(rolled) == state.inode) ReadRecords(rolled, service, state.offset, state.run, records);
-    state.offset = 0;
-  }
-  state.inode = inode;
-  state.offset = ReadRecords(current, service, state.offset, state.run, records);
-}
-
-}  // namespace
-
-std::string FormatRecord(const std::string& service, const std::string& jsonLine) {
-  auto json = nlohmann::ordered_json::parse(jsonLine, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return service + " (unreadable line)";
+// A parsed record line as text (see FormatRecord).
+std::string FormatObject(const std::string& service, const nlohmann::ordered_json& json) {
   std::ostringstream text;
   char time[32];
-  std::snprintf(time, sizeof time, "%9.3f", json.contains("t") && json["t"].is_number() ? json["t"].get<double>() : 0.0);
+  const auto t = json.find("t");
+  std::snprintf(time, sizeof time, "%9.3f", t != json.end() && t->is_number() ? t->get<double>() : 0.0);
   const std::string call = json.value("call", "?");
   text << time << " " << service << " " << call;
   const auto& leading = LeadingFields(service, call);
   for (const auto& key : leading)
-    if (json.contains(key)) text << " " << ValueText(json[key]);
+    if (const auto field = json.find(key); field != json.end()) text << " " << ValueText(*field);
   for (auto it = json.begin(); it != json.end(); ++it) {
     if (it.key() == "t" || it.key() == "call") continue;
     if (std::find(leading.begin(), leading.end(), it.key()) != leading.end()) continue;
     text << " " << it.key() << "=" << ValueText(it.value());
   }
-  return text.str();
+  // Strings come from outside answers and links: the terminal gets their control bytes escaped.
+  return Engine::TerminalSafe(text.str());
+}
+
+// The lines of one service not read yet, one record at a time and in file order: the rest of the
+// file being followed, then whatever rolled over since it was opened, then the new current file.
+class ServiceStream {
+ public:
+  ServiceStream(const fs::path& folder, std::string service, Followed& state)
+      : _service(std::move(service)), _state(state) {
+    const fs::path current = folder / (_service + ".jsonl");
+    const fs::path rolled = folder / (_service + ".jsonl.1");
+    if (_state.current) _sources.push_back(_state.current.get());
+    const std::uintmax_t followedInode = _state.current ? _state.current->Inode() : 0;
+    const std::uintmax_t currentInode = InodeOf(current);
+    if (_state.current && currentInode == followedInode) return;
+    // The followed file rolled over, or this is the first read: the rolled-over file is read whole
+    // unless it is the followed file itself (rolled once) or was read whole before.
+    const std::uintmax_t rolledInode = InodeOf(rolled);
+    if (rolledInode != 0 && rolledInode != followedInode && rolledInode != _state.rolledRead) {
+      _rolled = std::make_unique<Sdk::Records::RecordLineReader>(rolled);
+      _state.rolledRead = _rolled->Inode();
+      _sources.push_back(_rolled.get());
+    }
+    _next = std::make_unique<Sdk::Records::RecordLineReader>(current);
+    if (!_next->IsOpen()) _next.reset();
+    else _sources.push_back(_next.get());
+  }
+  ~ServiceStream() {
+    if (_next) _state.current = std::move(_next);
+  }
+
+  // The next record, false once everything written so far is read.
+  bool Next(Record& record) {
+    std::string line;
+    for (; _source < _sources.size(); ++_source) {
+      while (_sources[_source]->Next(line)) {
+        if (line.empty()) continue;
+        auto json = nlohmann::ordered_json::parse(line, nullptr, false);
+        if (json.is_discarded() || !json.is_object()) continue;  // a line torn by a crash
+        const std::string call = json.value("call", "");
+        if ((call == "run_started" || call == "run_continued") && json.contains("run") &&
+            json["run"].is_number_integer())
+          _state.run = json["run"].get<int>();
+        record.run = _state.run;
+        record.t = json.contains("t") && json["t"].is_number() ? json["t"].get<double>() : 0.0;
+        record.text = FormatObject(_service, json);
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::string _service;
+  Followed& _state;
+  std::unique_ptr<Sdk::Records::RecordLineReader> _rolled, _next;
+  std::vector<Sdk::Records::RecordLineReader*> _sources;
+  std::size_t _source = 0;
+};
+
+}  // namespace
+
+std::string FormatRecord(const std::string& service, const std::string& jsonLine) {
+  const auto json = nlohmann::ordered_json::parse(jsonLine, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) return Engine::TerminalSafe(service) + " (unreadable line)";
+  return FormatObject(service, json);
 }
 
 int RunEventsCommand(const EventsQuery& query, std::ostream& out, std::ostream& err) {
@@ -183,27 +204,38 @@ int RunEventsCommand(const EventsQuery& query, std::ostream& out, std::ostream& 
   }
 
   std::map<std::string, Followed> followed;
+  // Each service's lines are in order already: merging them one record at a time prints the
+  // newest last (by run, then by time on that run's clock, services in name order for equal
+  // times) while holding one line per service, however large the files.
   auto printNew = [&] {
-    std::vector<Record> records;
+    std::vector<std::unique_ptr<ServiceStream>> streams;
+    std::vector<std::optional<Record>> heads;
     for (const auto& service : services) {
-      const bool first = followed.find(service) == followed.end();
-      ReadService(folder, service, followed[service], first, records);
+      streams.push_back(std::make_unique<ServiceStream>(folder, service, followed[service]));
+      Record r;
+      heads.push_back(streams.back()->Next(r) ? std::optional<Record>(std::move(r)) : std::nullopt);
     }
-    for (size_t i = 0; i < records.size(); ++i) records[i].order = i;
-    // Newest last: by run, then by time on that run's clock.
-    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
-      if (a.run != b.run) return a.run < b.run;
-      return a.t < b.t;
-    });
-    for (const auto& r : records)
+    for (;;) {
+      std::optional<std::size_t> first;
+      for (std::size_t i = 0; i < heads.size(); ++i) {
+        if (!heads[i]) continue;
+        if (!first || heads[i]->run < heads[*first]->run ||
+            (heads[i]->run == heads[*first]->run && heads[i]->t < heads[*first]->t))
+          first = i;
+      }
+      if (!first) break;
+      const Record& r = *heads[*first];
       if (!query.grep || r.text.find(*query.grep) != std::string::npos) out << r.text << "\n";
+      Record next;
+      heads[*first] = streams[*first]->Next(next) ? std::optional<Record>(std::move(next)) : std::nullopt;
+    }
     out.flush();
   };
   printNew();
   if (!query.follow) return Code(ExitStatus::Clean);
   InstallStopSignalHandlers();
-  while (!StopRequested()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  while (!StopRequested() && (!query.betweenReads || query.betweenReads())) {
+    std::this_thread::sleep_for(query.pollInterval);
     discover();  // services that start recording later show up too
     printNew();
   }

@@ -18,6 +18,7 @@
 #include "engine/runtime/Runtime.h"
 #include "sdk/haptics/Haptics.h"
 #include "sdk/haptics/SdlRumbleHaptics.h"
+#include "services/analytics/ServiceClock.h"
 
 namespace App {
 
@@ -52,12 +53,23 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const Options& options, std::ostream& o
   windowOptions.width = width;
   windowOptions.height = height;
   std::string windowError;
-  front->_window = Window::Open(windowOptions, &windowError);
-  if (!front->_window) {
+  auto window = Window::Open(windowOptions, &windowError);
+  if (!window) {
     out << "ketterfall: no window could be opened (" << windowError << "); running one headless autoplay level\n";
     return front;
   }
+  return InWindow(std::move(window), options);
+}
+
+std::unique_ptr<FrontEnd> FrontEnd::InWindow(std::unique_ptr<Window> window, const Options& options,
+                                             std::function<double()> wallSeconds) {
+  std::unique_ptr<FrontEnd> front(new FrontEnd());
+  front->_options = options;
+  front->_window = std::move(window);
   front->_kind = FrontEndKind::Window;
+  if (!wallSeconds)
+    wallSeconds = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+  front->_wallSeconds = std::move(wallSeconds);
   return front;
 }
 
@@ -96,6 +108,9 @@ void FrontEnd::Attach(Engine::World& world) {
     _rumble = std::make_shared<Sdk::Haptics::SdlRumbleHaptics>(Sdk::Haptics::Haptics::Current());
     Sdk::Haptics::Haptics::Install(_rumble);
   }
+  // Game time stops while minimised; the services' time does not, so a long pause starts a new
+  // session. A headless run keeps the simulated clock (its runs stay a function of the seed).
+  if (_kind == FrontEndKind::Window) Tarnwick::Ostravane::Production::ServiceClock::FollowWallClock(_wallSeconds);
   if (_kind == FrontEndKind::Window || _options.overlay) _physics = std::make_unique<PhysicsTimer>(world);
   // What the ad SDK shows, drawn where a person can see it (headless runs have no screen for it).
   Content::BuildTestAdScreen(world);

@@ -3,6 +3,7 @@
 // asked for, or no display to open a window on). The game loop calls it around each frame.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -39,6 +40,11 @@ class FrontEnd {
   // there is a display; without one the run is headless and `out` says so. Fails (nullptr,
   // `error`) only when a picture was asked for and no GL context can be made.
   static std::unique_ptr<FrontEnd> Open(const Options& options, std::ostream& out, std::string* error);
+  // Plays in `window` as in a window on the display. `wallSeconds` is the steady wall clock the
+  // services' dates follow (seconds; a steady clock of the machine when empty): unlike the
+  // frames' time it runs on while the window is minimised.
+  static std::unique_ptr<FrontEnd> InWindow(std::unique_ptr<Window> window, const Options& options,
+                                            std::function<double()> wallSeconds = {});
   ~FrontEnd();
   FrontEnd(const FrontEnd&) = delete;
   FrontEnd& operator=(const FrontEnd&) = delete;
@@ -52,8 +58,8 @@ class FrontEnd {
 
   // The screen size, refresh rate and frame clock the runtime is made with.
   void Configure(Engine::RuntimeOptions& runtime);
-  // Puts the renderer, the gamepad rumble and the overlay's probes into the world. After the
-  // haptics library was configured for it.
+  // Puts the renderer, the gamepad rumble and the overlay's probes into the world, and in a window
+  // sets the services' clock on the wall clock. After the haptics library was configured for it.
   void Attach(Engine::World& world);
   // Between frames, before the next one: window events (pointer, focus, pause, resize, F1);
   // waits while the window is minimised. False when the window was closed.
@@ -73,6 +79,7 @@ class FrontEnd {
   FrontEndKind _kind = FrontEndKind::Headless;
   Options _options;
   std::unique_ptr<Window> _window;
+  std::function<double()> _wallSeconds;
   WindowClock* _clock = nullptr;  // owned by the world
   Engine::World* _world = nullptr;
   Engine::Render::RenderSystem* _renderSystem = nullptr;

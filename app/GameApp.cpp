@@ -13,6 +13,7 @@
 #include "app/ExitStatus.h"
 #include "app/FrontEnd.h"
 #include "app/OutputFile.h"
+#include "app/ParentWatch.h"
 #include "app/ReportCollector.h"
 #include "app/RunMonitor.h"
 #include "app/RunReport.h"
@@ -20,6 +21,7 @@
 #include "app/replay/LastCrashKeeper.h"
 #include "app/StopSignal.h"
 #include "content/Content.h"
+#include "engine/assets/ContentData.h"
 #include "engine/core/Log.h"
 #include "engine/input/PointerScript.h"
 #include "engine/runtime/Runtime.h"
@@ -45,6 +47,12 @@ Engine::LogSeverity SeverityOf(const std::string& level) {
 }  // namespace
 
 int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
+  if (options.parentPid) {
+    if (const std::string gone = EndWithParent(static_cast<pid_t>(*options.parentPid)); !gone.empty()) {
+      err << "ketterfall: " << gone << "\n";
+      return Code(ExitStatus::Failure);
+    }
+  }
   Engine::Log::SetThreshold(SeverityOf(options.logLevel));
   // From the first moment: a stop asked for while the store opens still leaves through the save.
   InstallStopSignalHandlers();
@@ -105,7 +113,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   // Sound: a window plays through the sound card. A headless run keeps only the record unless
   // SDL_AUDIODRIVER names an output (the disk driver writes the mix to a file): making the sounds
   // costs a fifth of a second at start, as long as three headless levels.
-  Sdk::Audio::AudioRecord::Configure(world, options.dataDir);
+  Sdk::Audio::AudioRecord::Configure(world, options.dataDir, settings->RecordMaxBytes());
   if (!headless || std::getenv("SDL_AUDIODRIVER")) Engine::Audio::AudioSystem::Of(world).OpenDevice({});
   front->Attach(world);
 
@@ -121,6 +129,9 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   std::unique_ptr<Autoplay> autoplay;
   if (options.autoplay || (headless && !options.script)) {
     AutoplayOptions autoplayOptions{options.hold, options.buy};
+    autoplayOptions.holdUntilImpact = options.holdUntilImpact;
+    autoplayOptions.impactLead =
+        Engine::ContentData::File("balance.json").Number("autoplay.impactLeadSeconds", static_cast<float>(autoplayOptions.impactLead), 0.0f, 2.0f);
     BuyPolicyNamed(options.buyPolicy, autoplayOptions.buyPolicy);
     autoplay = std::make_unique<Autoplay>(world, std::move(autoplayOptions));
   }

@@ -41,7 +41,7 @@ const std::set<std::string> FLAGS = {"--headless", "--realtime", "--autoplay", "
 const std::set<std::string> VALUED = {"--data-dir", "--levels",     "--hold",          "--buy",       "--script",
                                       "--frames",   "--max-seconds", "--seed",         "--report",    "--screenshot",
                                       "--screenshot-at", "--log-level", "--open-link", "--service", "--grep", "--size",
-                                      "--buy-policy", "--services-preset"};
+                                      "--buy-policy", "--services-preset", "--parent-pid"};
 // What each command takes besides --help; anything else given to it is refused.
 const std::set<std::string> STORE_OPTIONS = {"--data-dir"};
 const std::set<std::string> EVENTS_OPTIONS = {"--data-dir", "--service", "--grep", "--follow"};
@@ -118,7 +118,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
         help = true;
         continue;
       }
-      given.insert(name);
+      if (!given.insert(name).second) return fail("option " + name + " is given twice");
       if (name == "--headless") o.headless = true;
       else if (name == "--realtime") o.realtime = true;
       else if (name == "--autoplay") o.autoplay = o.autoplayGiven = true;
@@ -127,7 +127,8 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     if (!VALUED.count(name)) return fail("unknown option '" + name + "' (see --help)");
-    given.insert(name);
+    // A second value would silently win over the first (or, for --buy, replace the list).
+    if (!given.insert(name).second) return fail("option " + name + " is given twice");
     std::string value;
     if (inlineValue) {
       value = *inlineValue;
@@ -148,8 +149,14 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--levels must be a whole number from 1 to " + std::to_string(MAX_LEVELS) + ", not '" + value + "'");
       o.levels = static_cast<int>(n);
     } else if (name == "--hold") {
-      if (!ParseDouble(value, d) || d <= 0 || d > 600) return fail("--hold must be a number of seconds above 0, not '" + value + "'");
-      o.hold = d;
+      if (value == "impact") {
+        o.holdUntilImpact = true;
+      } else {
+        if (!ParseDouble(value, d) || d <= 0 || d > 600)
+          return fail("--hold must be a number of seconds above 0 or 'impact', not '" + value + "'");
+        o.hold = d;
+        o.holdUntilImpact = false;
+      }
     } else if (name == "--buy") {
       o.buy.clear();
       size_t from = 0;
@@ -206,6 +213,10 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
                     value + "'");
       }
       o.servicesPreset = value;
+    } else if (name == "--parent-pid") {
+      if (!ParseInt(value, n) || n < 1 || n > 0x7fffffff)
+        return fail("--parent-pid must be a process number, not '" + value + "'");
+      o.parentPid = n;
     } else if (name == "--open-link") {
       o.openLink = value;
     } else if (name == "--service") {
@@ -243,7 +254,8 @@ std::string UsageText() {
   --data-dir DIR      where the store and the service records live
   --levels N          quit after N more levels have been played through
   --autoplay          the built-in player (on with --headless unless --script is given)
-  --hold S            how long autoplay holds the press (2.5)
+  --hold S|impact     how long autoplay holds the press (2.5), or 'impact': until just before
+                      the character meets the stack
   --buy LIST          upgrades autoplay buys, e.g. Earning,Height
   --buy-policy P      how it picks among them: priority (the list's order), cheapest
                       (the lowest price shown) or round-robin (in turn, saving for the next);
@@ -262,9 +274,11 @@ std::string UsageText() {
   --open-link URL     start as if opened through this deep link
   --services-preset P the outside services failing one way (content/data/service-presets/P.json,
                       merged over the built-in settings; <data-dir>/services.json still wins)
+  --parent-pid PID    run as a helper of that process (a balance worker): end with it, and
+                      leave at once (exit 1) when it is not this process's parent
 
-An option's value that starts with "-" is written --option=VALUE. The store's KEY, TYPE and
-VALUE are taken as given (TYPE is int, float or string).
+An option's value that starts with "-" is written --option=VALUE; an option is given at most
+once. The store's KEY, TYPE and VALUE are taken as given (TYPE is int, float or string).
 
 A script holds at most {steps} steps in at most {mib} MiB; "t" is seconds, 0 or more; "down"
 positions lie within x {minx:g} to {maxx:g} and y {miny:g} to {maxy:g} of the 1080 x 1920 screen; a

@@ -21,6 +21,7 @@ struct Options {
   bool autoplay = false;
   bool autoplayGiven = false;
   double hold = 2.5;
+  bool holdUntilImpact = false;  // --hold impact
   std::vector<std::string> buy;  // upgrade type names, in priority order
   std::string buyPolicy = "priority";  // how autoplay picks among them (see BuyPolicyNamed)
   std::optional<std::string> script;
@@ -34,6 +35,7 @@ struct Options {
   bool overlay = false;                     // the debug overlay from the start
   std::string logLevel = "warning";
   std::optional<std::string> openLink;
+  std::optional<long long> parentPid;  // a helper of another ketterfall: ends with it (ParentWatch.h)
   std::string servicesPreset;  // a file of content/data/service-presets merged over the services settings
   // store / events
   std::vector<std::string> commandArgs;

@@ -15,8 +15,6 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 find_package(CURL REQUIRED)
 # SDL_mixer plays the sound; only engine/audio uses it.
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
-# Duktape runs the packaged pixel page's scripts; only sdk/webview uses it.
-pkg_check_modules(DUKTAPE REQUIRED IMPORTED_TARGET duktape)
 # libwebp and its mux library encode the shared crash as an animated picture (the demux library
 # reads one back in the tests); only app/replay uses them.
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebpmux libwebpdemux libwebp)
@@ -46,5 +44,15 @@ kf_outside(gl PkgConfig::EPOXY)
 kf_outside(cairo PkgConfig::CAIRO)
 kf_outside(curl CURL::libcurl)
 kf_outside(audio PkgConfig::SDL2_MIXER PkgConfig::SDL2)
-kf_outside(duktape PkgConfig::DUKTAPE)
+# Duktape runs the packaged pixel page's scripts; only sdk/webview uses it. It is built from the
+# project's copy of Debian's source (sdk/webview/third_party/duktape) with a configuration of its
+# own: Debian's library is built without the execution time limit that keeps a looping page
+# script from holding the game.
+set(KF_DUKTAPE_DIR ${CMAKE_SOURCE_DIR}/sdk/webview/third_party/duktape)
+add_library(kf_duktape_engine STATIC ${KF_DUKTAPE_DIR}/duktape.c)
+target_include_directories(kf_duktape_engine SYSTEM PUBLIC ${KF_DUKTAPE_DIR})
+set_target_properties(kf_duktape_engine PROPERTIES C_STANDARD 99 C_EXTENSIONS OFF)
+target_compile_options(kf_duktape_engine PRIVATE -w)
+target_link_libraries(kf_duktape_engine PUBLIC m)
+kf_outside(duktape kf_duktape_engine)
 kf_outside(webp PkgConfig::WEBP)

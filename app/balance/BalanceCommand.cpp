@@ -4,8 +4,10 @@
 
 #include <fstream>
 #include <ostream>
+#include <thread>
 
 #include "app/ExitStatus.h"
+#include "app/OutputFile.h"
 #include "app/StopSignal.h"
 #include "app/balance/BalanceCharts.h"
 #include "app/balance/BalanceCsv.h"
@@ -14,6 +16,7 @@
 #include "app/balance/BalanceOptions.h"
 #include "app/balance/BalanceSummary.h"
 #include "app/balance/ProgressLine.h"
+#include "app/balance/ScratchFolder.h"
 #include "app/balance/WorkerRunner.h"
 #include "engine/assets/ContentData.h"
 
@@ -31,19 +34,7 @@ struct Planned {
 };
 
 bool WriteText(const fs::path& file, const std::string& text, std::string* error) {
-  const fs::path temp = file.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc | std::ios::binary);
-    out << text;
-    if (!out.flush()) {
-      *error = "cannot write " + file.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, file, ec);
-  if (ec) *error = "cannot write " + file.string() + ": " + ec.message();
-  return !ec;
+  return WriteFileAtomically(file, text, error);
 }
 
 std::string Quoted(const std::string& arg) {
@@ -82,10 +73,16 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
     err << "ketterfall: " << parsed.error << "\n";
     return Code(ExitStatus::BadArguments);
   }
-  const BalanceOptions& options = parsed.options;
+  BalanceOptions options = parsed.options;
   if (options.help) {
     out << BalanceUsageText();
     return Code(ExitStatus::Clean);
+  }
+  // More workers than cores only makes each slower, and past a few dozen exhausts the machine.
+  if (const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); options.jobs > cores) {
+    err << "ketterfall: balance: --jobs " << options.jobs << " is more than the " << cores
+        << " cores of this machine; running " << cores << " at once\n";
+    options.jobs = cores;
   }
 
   // The folder is checked before any worker runs, so a bad one costs nothing.
@@ -99,13 +96,13 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
   const fs::path workersDir = options.out / "workers";
   fs::create_directories(workersDir, ec);
   // Worker stores are scratch: the report keeps each worker's summary and log, not its store.
-  const fs::path scratch = fs::temp_directory_path() / ("ketterfall-balance-" + std::to_string(::getpid()));
-  fs::remove_all(scratch, ec);
-  fs::create_directories(scratch, ec);
-  if (ec) {
-    err << "ketterfall: balance: cannot create the workers' folders in " << scratch.string() << ": " << ec.message() << "\n";
+  std::string scratchError;
+  const ScratchFolder scratchFolder(fs::temp_directory_path(ec), &scratchError);
+  if (scratchFolder.Path().empty()) {
+    err << "ketterfall: balance: cannot make the workers' folder: " << scratchError << "\n";
     return Code(ExitStatus::Failure);
   }
+  const fs::path& scratch = scratchFolder.Path();
 
   // One worker per policy and seed, policies in turn so that every policy advances from the start.
   std::vector<Planned> plan;
@@ -123,6 +120,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
       fs::remove(w.report, ec);
       char hold[32], limit[32];
       std::snprintf(hold, sizeof hold, "%g", options.hold);
+      if (options.holdUntilImpact) std::snprintf(hold, sizeof hold, "impact");
       std::snprintf(limit, sizeof limit, "%g", simulatedLimit);
       w.job.args = {"--headless", "--log-level", "error", "--levels", std::to_string(options.levels), "--hold", hold,
                     "--seed", std::to_string(w.seed), "--max-seconds", limit, "--data-dir", w.job.dataDir.string(),
@@ -143,7 +141,6 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
     progress.Update(perPolicy);
   });
   progress.Finish();
-  fs::remove_all(scratch, ec);
 
   // Merge: every worker's report under its policy, in seed order.
   BalanceData data;

@@ -39,7 +39,7 @@ std::string IndexHtml(const BalanceOptions& options, const BalanceData& data, co
        "figure{margin:2em 0}figcaption{color:#5c6370}code{background:#f3f4f6;padding:1px 4px}</style>\n</head>\n<body>\n";
   h << "<h1>Ketterfall economy report</h1>\n<p>" << options.levels << " levels per run, " << options.runs
     << " run(s) per policy (seeds " << options.seed << " to " << options.seed + options.runs - 1 << "), hold "
-    << Fixed(options.hold, 2) << " s.</p>\n";
+    << (options.holdUntilImpact ? std::string("until just before the impact") : Fixed(options.hold, 2) + " s") << ".</p>\n";
 
   // Findings first: what a tuner fixes before anything else.
   h << "<h2>Findings</h2>\n";

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -48,7 +49,8 @@ BalanceParse ParseBalanceArguments(const std::vector<std::string>& args) {
   const Engine::ContentData& data = Engine::ContentData::File("balance.json");
   o.levels = std::max(1, data.Integer("defaults.levels", 50));
   o.runs = std::max(1, data.Integer("defaults.runs", 3));
-  o.hold = data.Number("defaults.hold", 2.5f, 0.05f, 600.0f);
+  if (data.Text("defaults.hold", "") == "impact") o.holdUntilImpact = true;
+  else o.hold = data.Number("defaults.hold", 2.5f, 0.05f, 600.0f);
   o.seed = static_cast<std::uint64_t>(std::max(0, data.Integer("defaults.seed", 1)));
   o.jobs = std::max(1u, std::thread::hardware_concurrency());
   const std::vector<Policy> authored = AuthoredPolicies();
@@ -58,6 +60,7 @@ BalanceParse ParseBalanceArguments(const std::vector<std::string>& args) {
     return parse;
   };
 
+  std::set<std::string> given;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::optional<std::string> inlineValue;
@@ -73,6 +76,7 @@ BalanceParse ParseBalanceArguments(const std::vector<std::string>& args) {
     if (std::find(std::begin(VALUED), std::end(VALUED), name) == std::end(VALUED))
       return fail(name.rfind("-", 0) == 0 ? "balance: unknown option '" + name + "' (see ketterfall balance --help)"
                                           : "balance: unexpected argument '" + name + "' (see ketterfall balance --help)");
+    if (!given.insert(name).second) return fail("balance: option " + name + " is given twice");
     if (!inlineValue && i + 1 >= args.size()) return fail("balance: option " + name + " needs a value");
     const std::string value = inlineValue ? *inlineValue : args[++i];
     long long n = 0;
@@ -90,8 +94,14 @@ BalanceParse ParseBalanceArguments(const std::vector<std::string>& args) {
       if (!ParseWhole(value, 0, 1LL << 53, n)) return fail("balance: --seed must be a whole number of 0 or more, not '" + value + "'");
       o.seed = static_cast<std::uint64_t>(n);
     } else if (name == "--hold") {
-      if (!ParseSeconds(value, d) || d > 600) return fail("balance: --hold must be a number of seconds above 0, not '" + value + "'");
-      o.hold = d;
+      if (value == "impact") {
+        o.holdUntilImpact = true;
+      } else {
+        if (!ParseSeconds(value, d) || d > 600)
+          return fail("balance: --hold must be a number of seconds above 0 or 'impact', not '" + value + "'");
+        o.hold = d;
+        o.holdUntilImpact = false;
+      }
     } else if (name == "--max-seconds") {
       if (!ParseSeconds(value, d)) return fail("balance: --max-seconds must be a number of seconds above 0, not '" + value + "'");
       o.maxSeconds = d;
@@ -127,9 +137,10 @@ std::string BalanceUsageText() {
   const Engine::ContentData& data = Engine::ContentData::File("balance.json");
   char hold[32];
   std::snprintf(hold, sizeof hold, "%g", d.hold);
+  if (d.holdUntilImpact) std::snprintf(hold, sizeof hold, "impact");
   std::string policies;
   for (const auto& p : d.policies) policies += "                      " + p.name + ": " + p.Description() + "\n";
-  return R"(usage: ketterfall balance [--levels N] [--policies LIST] [--hold S] [--runs K] [--seed N] [--jobs J]
+  return R"(usage: ketterfall balance [--levels N] [--policies LIST] [--hold S|impact] [--runs K] [--seed N] [--jobs J]
                           [--max-seconds S] --out DIR
 
 Plays N levels per buying policy and run, each run a headless worker process with its own fresh
@@ -140,7 +151,8 @@ first in the report); 2 for bad arguments.
 
   --levels N          levels each worker plays ()" + std::to_string(d.levels) + R"()
   --policies LIST     comma-separated policies (all):
-)" + policies + R"(  --hold S            autoplay's hold in seconds ()" + hold + R"()
+)" + policies + R"(  --hold S|impact     autoplay's hold in seconds, or 'impact': until just before the
+                      character meets the stack ()" + hold + R"()
   --runs K            runs per policy, seeds --seed, --seed + 1, ... ()" + std::to_string(d.runs) + R"()
   --seed N            the first run's seed ()" + std::to_string(d.seed) + R"()
   --jobs J            workers at once (the number of cores, here )" + std::to_string(d.jobs) + R"()

@@ -16,6 +16,7 @@ struct BalanceOptions {
   int levels = 50;               // levels each worker plays
   int runs = 3;                  // workers per policy, seeds seed, seed + 1, ...
   double hold = 2.5;             // autoplay's hold, seconds
+  bool holdUntilImpact = false;  // instead: through the fall, released just before the impact
   int jobs = 1;                  // workers at once
   std::uint64_t seed = 1;        // the first run's seed
   std::optional<double> maxSeconds;  // per worker; by default from the levels asked

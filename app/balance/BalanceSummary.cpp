@@ -50,7 +50,7 @@ std::string SummaryJson(const BalanceOptions& options, const BalanceData& data, 
 
   ordered_json seeds = ordered_json::array();
   for (int r = 0; r < options.runs; ++r) seeds.push_back(options.seed + static_cast<std::uint64_t>(r));
-  doc["run"] = ordered_json{{"levels", options.levels}, {"runs", options.runs}, {"seeds", seeds}, {"hold", options.hold},
+  doc["run"] = ordered_json{{"levels", options.levels}, {"runs", options.runs}, {"seeds", seeds}, {"hold", options.holdUntilImpact ? ordered_json("impact") : ordered_json(options.hold)},
                             {"jobs", options.jobs}};
 
   ordered_json policies = ordered_json::array();

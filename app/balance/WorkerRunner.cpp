@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/ParentWatch.h"
 #include "app/StopSignal.h"
 #include "engine/prefs/PrefsStore.h"
 
@@ -38,6 +39,9 @@ std::string LastLine(const std::filesystem::path& file) {
 pid_t Spawn(const std::filesystem::path& program, const WorkerJob& job, std::string& error) {
   std::vector<std::string> all{program.string()};
   all.insert(all.end(), job.args.begin(), job.args.end());
+  // The worker ends with this process, however this one ends.
+  all.push_back(PARENT_PID_OPTION);
+  all.push_back(std::to_string(::getpid()));
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -1,6 +1,7 @@
 #include "app/replay/CrashExport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/replay/CrashScene.h"
@@ -14,9 +15,15 @@ ExportSettings ExportSettings::FromContent() {
   const auto& data = Engine::ContentData::File("replay_export.json");
   ExportSettings s;
   s.width = std::clamp(data.Integer("width", s.width), 16, 2160);
+  s.maxSeconds = data.Number("maxSeconds", static_cast<float>(s.maxSeconds), 1, 120);
   s.webp.quality = std::clamp(data.Integer("quality", s.webp.quality), 0, 100);
   s.webp.method = std::clamp(data.Integer("method", s.webp.method), 0, 6);
   return s;
+}
+
+int FramesToExport(const Game::Replay::CrashRecording& recording, const ExportSettings& settings) {
+  const double kept = std::max(1.0, std::floor(settings.maxSeconds * recording.fps));
+  return static_cast<int>(std::min(static_cast<double>(recording.frames.size()), kept));
 }
 
 bool ExportCrash(const Game::Replay::CrashRecording& recording, const std::filesystem::path& out,
@@ -35,7 +42,7 @@ bool ExportCrash(const Game::Replay::CrashRecording& recording, const std::files
 
   CrashScene scene(width, height);
   const auto target = Engine::Render::FrameTarget::Whole(width, height);
-  const int total = static_cast<int>(recording.frames.size());
+  const int total = FramesToExport(recording, settings);
   const auto ms = [&](int frame) { return static_cast<int>((static_cast<long long>(frame) * 1000) / recording.fps); };
   for (int i = 0; i < total; ++i) {
     scene.Show(recording.frames[static_cast<std::size_t>(i)]);

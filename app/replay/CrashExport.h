@@ -14,6 +14,7 @@ namespace App::Replay {
 
 struct ExportSettings {
   int width = 540;  // the height follows the portrait screen, 9:16
+  double maxSeconds = 20;  // a longer recording is cut here: a level file from elsewhere costs no more
   WebpSettings webp;
 
   // From content/data/replay_export.json.
@@ -24,6 +25,9 @@ struct ExportSettings {
 // Frames done of the whole; called on the exporting thread after each frame is encoded. False
 // stops the export, writing nothing.
 using ExportProgress = std::function<bool(int done, int total)>;
+
+// The frames of `recording` a picture shows: all of them up to maxSeconds at its frame rate.
+int FramesToExport(const Game::Replay::CrashRecording& recording, const ExportSettings& settings);
 
 // Needs no GL context of the caller's: it makes its own, on the thread it runs on.
 bool ExportCrash(const Game::Replay::CrashRecording& recording, const std::filesystem::path& out,

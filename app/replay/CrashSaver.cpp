@@ -1,5 +1,7 @@
 #include "app/replay/CrashSaver.h"
 
+#include "app/ParentWatch.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -49,7 +51,8 @@ void CrashSaver::Save() {
   if (const std::string failure = _keeper.Wait(); !failure.empty()) return fail(failure);
 
   std::vector<std::string> args{_program.string(), "replay", "export", "--progress", "--data-dir", _dataDir.string(),
-                                "--level-file", LastCrashPath(_dataDir).string()};
+                                "--level-file", LastCrashPath(_dataDir).string(), PARENT_PID_OPTION,
+                                std::to_string(::getpid())};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -1,12 +1,16 @@
 #include "app/replay/ReplayCommand.h"
 
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <set>
 
 #include "app/ExitStatus.h"
 #include "app/Options.h"
+#include "app/OutputFile.h"
+#include "app/ParentWatch.h"
 #include "app/StopSignal.h"
 #include "app/replay/CrashExport.h"
 #include "app/replay/LastCrashKeeper.h"
@@ -49,6 +53,8 @@ int RunReplayCommand(const std::vector<std::string>& args, std::ostream& out, st
   std::optional<std::filesystem::path> levelFile, outFile, dataDir;
   ExportSettings settings = ExportSettings::FromContent();
   bool progress = false;
+  std::set<std::string> given;
+  std::optional<pid_t> parent;
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::string name = args[i], value;
     const bool flag = name == "--progress";
@@ -59,16 +65,30 @@ int RunReplayCommand(const std::vector<std::string>& args, std::ostream& out, st
       if (i + 1 >= args.size()) return bad("option " + name + " needs a value");
       value = args[++i];
     }
+    if (!given.insert(name).second) return bad("option " + name + " is given twice");
     if (name == "--progress") progress = true;
     else if (value.empty()) return bad("option " + name + " needs a value");
     else if (name == "--level-file") levelFile = value;
     else if (name == "--out") outFile = value;
     else if (name == "--data-dir") dataDir = value;
+    else if (name == PARENT_PID_OPTION) {
+      long long pid = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), pid);
+      if (ec != std::errc() || end != value.data() + value.size() || pid < 1 || pid > 0x7fffffff)
+        return bad(std::string(PARENT_PID_OPTION) + " must be a process number");
+      parent = static_cast<pid_t>(pid);
+    }
     else if (name == "--width") {
       const auto width = WholeNumber(value);
       if (!width || *width < 16 || *width > 2160) return bad("--width must be a whole number from 16 to 2160");
       settings.width = *width;
     } else return bad("unknown option " + name);
+  }
+  if (parent) {
+    if (const std::string gone = EndWithParent(*parent); !gone.empty()) {
+      err << "ketterfall replay: " << gone << "\n";
+      return Code(ExitStatus::Failure);
+    }
   }
   const std::filesystem::path folder = dataDir ? *dataDir : DefaultDataDir();
   const std::filesystem::path input = levelFile ? *levelFile : LastCrashPath(folder);
@@ -87,9 +107,9 @@ int RunReplayCommand(const std::vector<std::string>& args, std::ostream& out, st
     std::filesystem::create_directories(ReplaysFolder(folder), ec);
     target = ReplaysFolder(folder) / PictureName(*recording, std::time(nullptr));
   }
-  const std::filesystem::path parent = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  if (!std::filesystem::is_directory(parent)) return bad("no folder " + parent.string() + " for " + target.string());
-  if (std::filesystem::is_directory(target)) return bad(target.string() + " is a folder");
+  // The same check as the game's own outputs: never over the store of `folder`, the default one
+  // included when no --data-dir is given.
+  if (const std::string problem = CheckOutputPath(target, folder, "--out"); !problem.empty()) return bad(problem);
 
   const auto start = std::chrono::steady_clock::now();
   // SIGTERM and SIGINT (the game quitting during a save) stop it between frames.
@@ -105,7 +125,7 @@ int RunReplayCommand(const std::vector<std::string>& args, std::ostream& out, st
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::error_code ec;
   const auto bytes = std::filesystem::file_size(target, ec);
-  out << "saved " << target.string() << " (" << recording->frames.size() << " frames, " << settings.width << " x "
+  out << "saved " << target.string() << " (" << FramesToExport(*recording, settings) << " frames, " << settings.width << " x "
       << settings.Height() << ", " << bytes << " bytes, " << seconds << " s)" << std::endl;
   return Code(ExitStatus::Clean);
 }

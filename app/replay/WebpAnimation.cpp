@@ -1,10 +1,11 @@
 #include "app/replay/WebpAnimation.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include <webp/encode.h>
 #include <webp/mux.h>
+
+#include "app/OutputFile.h"
 
 namespace App::Replay {
 
@@ -75,24 +76,9 @@ bool WebpAnimationWriter::Finish(int endMs, const std::filesystem::path& path, s
     WebPDataClear(&data);
     return false;
   }
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  bool ok = false;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.bytes), static_cast<std::streamsize>(data.size));
-    out.close();
-    ok = static_cast<bool>(out);
-  }
+  const bool ok = WriteFileAtomically(path, {reinterpret_cast<const char*>(data.bytes), data.size}, error);
   WebPDataClear(&data);
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temporary, path, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(temporary, ec);
-    if (error) *error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
+  return ok;
 }
 
 }  // namespace App::Replay

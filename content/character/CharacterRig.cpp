@@ -213,6 +213,7 @@ void AddHelmets(Engine::World& world, Engine::SceneObject& visual, const Charact
   }
   auto& helmets = visual.AddComponent<B::HelmetAssigningController>();
   helmets.helmetParent = Engine::Handle<Engine::SceneObject>(rig.helmetSocket);
+  helmets.popSeconds = tuning.helmetPopSeconds;
   for (const HelmetTuning& h : tuning.helmets) helmets.Helmets[h.level] = Engine::AssetReference{HelmetAddress(h.level)};
   rig.helmetAssigner = &helmets;
 }

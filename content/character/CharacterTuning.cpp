@@ -148,6 +148,7 @@ void ReadLook(const Node& look, const Palette& palette, CharacterTuning& t) {
   const Node socket = look.Child("helmetSocket");
   t.helmetSocketBone = socket.Text("bone", t.helmetSocketBone);
   t.helmetSocketPosition = socket.Vec3("position", t.helmetSocketPosition);
+  t.helmetPopSeconds = look.Number("helmetPopSeconds", t.helmetPopSeconds);
 }
 
 void ReadBreakableBones(const Node& root, const Palette& palette, CharacterTuning& t) {

@@ -109,6 +109,7 @@ struct CharacterTuning {
   std::map<Game::Scripts::Enums::HumanBodyPart, std::vector<std::string>> partBones;
   std::string helmetSocketBone = "Head";
   Engine::Vector3 helmetSocketPosition{0, 0.14f, 0};
+  float helmetPopSeconds = 0;
   BreakTuning breakable;
   // Animation.
   float jumpSpeed = 0.5f;

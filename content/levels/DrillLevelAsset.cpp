@@ -95,17 +95,27 @@ Platform MakeTower(Engine::World& world, Engine::Transform& parent, const Conten
   auto& platform = world.CreateObject("Platform", &base.GetTransform());
   platform.SetLayer(Layers::PLATFORM);
 
+  // Colliders and drawing apart: a purchase moves the colliders at once and eases the drawing.
+  auto& drawn = world.CreateObject("Drawn", &platform.GetTransform());
+  drawn.SetLayer(Layers::PLATFORM);
+
   auto& deckObject = world.CreateObject("Deck", &platform.GetTransform());
   deckObject.SetLayer(Layers::PLATFORM);
   deckObject.GetTransform().SetLocalPosition({0, -deck.y * 0.5f, 0});
   deckObject.AddComponent<Engine::BoxCollider>().SetSize(deck);
-  deckObject.AddComponent<Engine::MeshRenderer>().FitCollider().Colored(trim, 0.3f);
+  auto& deckLook = world.CreateObject("DeckLook", &drawn.GetTransform());
+  deckLook.SetLayer(Layers::PLATFORM);
+  deckLook.GetTransform().SetLocalPosition(deckObject.GetTransform().LocalPosition());
+  deckLook.AddComponent<Engine::MeshRenderer>().Box(deck).Colored(trim, 0.3f);
 
   auto& column = world.CreateObject("Column", &platform.GetTransform());
   column.SetLayer(Layers::PLATFORM);
   column.GetTransform().SetLocalPosition({0, -deck.y - depth * 0.5f, 0});
   column.AddComponent<Engine::BoxCollider>().SetSize({width, depth, width});
-  auto& look = column.AddComponent<Engine::MeshRenderer>().FitCollider();
+  auto& columnLook = world.CreateObject("ColumnLook", &drawn.GetTransform());
+  columnLook.SetLayer(Layers::PLATFORM);
+  columnLook.GetTransform().SetLocalPosition(column.GetTransform().LocalPosition());
+  auto& look = columnLook.AddComponent<Engine::MeshRenderer>().Box({width, depth, width});
   look.material = Engine::Material::Gradient(Color::Lerp(towerColour, Color(0, 0, 0), 0.35f), towerColour, 0.15f);
 
   auto& spawn = world.CreateObject("PlayerSpawn", &platform.GetTransform());
@@ -116,6 +126,8 @@ Platform MakeTower(Engine::World& world, Engine::Transform& parent, const Conten
   behaviour.heightIncrementCurve = Curve(data, "platform.heightIncrementCurve");
   behaviour.scaleFactor = data.Number("platform.scaleFactor", 1, 0, 100);
   behaviour.maxHeight = data.Number("platform.maxHeight", 400, 0, 100000);
+  behaviour.drawn = Engine::Handle<Engine::SceneObject>(&drawn);
+  behaviour.riseSeconds = data.Number("platform.riseSeconds", 0.3f, 0, 5);
   return {&behaviour, &spawn};
 }
 

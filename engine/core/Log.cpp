@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TerminalText.h"
 
 namespace Engine {
 
@@ -42,11 +43,13 @@ bool MemoryLogSink::Contains(std::string_view text) const {
 }
 
 void StderrLogSink::Write(const LogEntry& entry) {
+  // Messages quote what outside services and links said; the terminal gets it escaped.
+  const std::string message = TerminalSafe(entry.message);
   if (entry.context.empty()) {
-    std::fprintf(stderr, "[%s] %s\n", SeverityName(entry.severity), entry.message.c_str());
+    std::fprintf(stderr, "[%s] %s\n", SeverityName(entry.severity), message.c_str());
   } else {
-    std::fprintf(stderr, "[%s] %s (%s)\n", SeverityName(entry.severity), entry.message.c_str(),
-                 entry.context.c_str());
+    std::fprintf(stderr, "[%s] %s (%s)\n", SeverityName(entry.severity), message.c_str(),
+                 TerminalSafe(entry.context).c_str());
   }
 }
 

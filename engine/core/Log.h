@@ -35,7 +35,7 @@ class MemoryLogSink final : public ILogSink {
   std::vector<LogEntry> entries;
 };
 
-// Writes "[warning] message (context)" lines to stderr.
+// Writes "[warning] message (context)" lines to stderr, control bytes escaped (TerminalSafe).
 class StderrLogSink final : public ILogSink {
  public:
   void Write(const LogEntry& entry) override;

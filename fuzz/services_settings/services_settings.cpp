@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KF_FUZZ_REQUIRE(OverrideWins(result.settings, over), "every overriding value reaches the settings");
   const Sdk::Settings::ServicesSettings settings(result.settings);
   const double recordBytes = settings.Number("records.maxBytes", 4194304);
-  KF_FUZZ_REQUIRE(recordBytes >= 4096 && recordBytes <= 1073741824, "an accepted record size is within its range");
+  KF_FUZZ_REQUIRE(recordBytes >= 4096 && recordBytes <= 16777216, "an accepted record size is within its range");
   for (const char* key : {"ipLookup.timeoutSeconds", "remoteConfig.timeoutSeconds"}) {
     const double seconds = settings.Number(key, 1.0);
     KF_FUZZ_REQUIRE(seconds >= 0.001 && seconds <= 3600, "an accepted timeout is within its range");

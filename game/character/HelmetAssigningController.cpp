@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/World.h"
+#include "engine/tween/Tween.h"
 #include "game/economy/UpgradeController.h"
 
 namespace Game::Scripts::Behaviours {
@@ -32,16 +33,17 @@ void HelmetAssigningController::OnDestroy() {
 
 void HelmetAssigningController::OnHelmetUpgraded() {
   RemoveHelmet();
-  PutHelmetOn();
+  PutHelmetOn(true);
 }
 
 void HelmetAssigningController::RemoveHelmet() {
+  _pop.Kill();
   if (Engine::SceneObject* helmet = _instantiatedHelmet.Get(); helmet && !helmet->IsDestroyed())
     Engine::AssetSystem::Of(Owner().GetWorld()).Release(*helmet);
   _instantiatedHelmet.Reset();
 }
 
-void HelmetAssigningController::PutHelmetOn() {
+void HelmetAssigningController::PutHelmetOn(bool pop) {
   UpgradeController* upgrades = UpgradeController::Instance();
   assert(upgrades && "HelmetAssigningController needs an UpgradeController in the scene.");
   if (!upgrades) return;
@@ -59,6 +61,13 @@ void HelmetAssigningController::PutHelmetOn() {
   t.SetLocalScale(Engine::Vector3(1, 1, 1));
   t.SetLocalRotation(Engine::IdentityRotation());
   _instantiatedHelmet = Engine::Handle<Engine::SceneObject>(instance);
+  if (!pop || popSeconds <= 0) return;
+  Engine::Transform* worn = &t;
+  t.SetLocalScale(Engine::Vector3(0.01f));
+  _pop = Engine::Tween::To<float>([worn] { return worn->LocalScale().x; },
+                                  [worn](float s) { worn->SetLocalScale(Engine::Vector3(s)); }, 1.0f, popSeconds)
+             .SetEase(Engine::Ease::OutBack)
+             .SetTarget(worn, Guard());
 }
 
 }  // namespace Game::Scripts::Behaviours

@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
+#include "engine/tween/Tween.h"
 
 namespace Game::Scripts::Behaviours {
 
@@ -19,6 +20,9 @@ class HelmetAssigningController : public Engine::Component {
   // Authored: helmet level (1 to 6) -> helmet template; `helmetParent` is the head's socket.
   std::map<int, Engine::AssetReference> Helmets;
   Engine::Handle<Engine::SceneObject> helmetParent;
+  // A bought helmet grows onto the head over this long (0: appears at once). Only the model
+  // scales; a helmet carries no collider.
+  float popSeconds = 0;
 
   // Wears the helmet of the current level and follows purchases until Dispose.
   void Initialize();
@@ -34,10 +38,11 @@ class HelmetAssigningController : public Engine::Component {
   void OnHelmetUpgraded();
   void RemoveHelmet();
   // A level whose key is missing from Helmets throws std::out_of_range.
-  void PutHelmetOn();
+  void PutHelmetOn(bool pop = false);
 
   Engine::Handle<Engine::SceneObject> _instantiatedHelmet;
   Engine::ScopedSubscription _upgradeSubscription;
+  Engine::TweenHandle _pop;
 };
 
 }  // namespace Game::Scripts::Behaviours

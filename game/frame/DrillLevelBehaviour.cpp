@@ -78,6 +78,8 @@ void DrillLevelBehaviour::Initialize(std::function<void()> onInitialized) {
   if (auto* hud = UiController::Instance()) {
     if (auto* upgrades = hud->UpgradeDisplay()) upgrades->Open();
     if (auto* height = hud->HeightDisplay()) height->Open();
+    // The last level's red legs must not flash up again at this launch.
+    if (auto* body = hud->BipedDamageIndicator()) body->ResetParts();
   }
   if (!_earningFeedback) {
     Engine::Handle<DrillLevelBehaviour> self(this);

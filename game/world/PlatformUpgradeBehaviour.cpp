@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
 #include "game/economy/UpgradeController.h"
 
 namespace Game::Scripts::Behaviours {
@@ -24,11 +25,13 @@ float PlatformUpgradeBehaviour::HeightFor(int level, Engine::Vector2 range, cons
   return scaleFactor * sum;
 }
 
-void PlatformUpgradeBehaviour::Apply() {
+void PlatformUpgradeBehaviour::Apply(bool ease) {
   auto* upgrades = Controllers::UpgradeController::Instance();
   // Before any purchase the height stat is 1; without the controller the platform stands there.
   const int level = upgrades ? upgrades->GetUpgradedStatValue(Enums::UpgradeType::Height) : 1;
   Engine::Transform& t = GetTransform();
+  Engine::Transform* look = drawn ? &drawn->GetTransform() : nullptr;
+  const float drawnY = look ? look->Position().y : t.Position().y;
   Engine::Vector3 local = t.LocalPosition();
   local.y = std::min(HeightFor(level, heightIncrementRange, heightIncrementCurve, scaleFactor), maxHeight);
   t.SetLocalPosition(local);
@@ -36,18 +39,29 @@ void PlatformUpgradeBehaviour::Apply() {
     const Engine::Transform& spawn = playerSpawn->GetTransform();
     player->GetTransform().SetPositionAndRotation(spawn.Position(), spawn.Rotation());
   }
+  if (!look) return;
+  _rise.Kill();
+  // Only the drawing lags: nothing reads its place back into the platform or the physics.
+  const float lag = ease && riseSeconds > 0 ? drawnY - t.Position().y : 0.0f;
+  look->SetLocalPosition(Engine::Vector3(0, lag, 0));
+  if (lag == 0) return;
+  _rise = Engine::Tween::To<float>([look] { return look->LocalPosition().y; },
+                                   [look](float y) { look->SetLocalPosition(Engine::Vector3(0, y, 0)); }, 0.0f, riseSeconds)
+              .SetEase(Engine::Ease::OutCubic)
+              .SetTarget(look, Guard());
 }
 
 void PlatformUpgradeBehaviour::OnEnable() {
   Engine::Handle<PlatformUpgradeBehaviour> self(this);
   _heightUpgraded = Engine::ScopedSubscription::To(Controllers::UpgradeController::HeightUpgraded, [self] {
-    if (auto* platform = self.Get()) platform->Apply();
+    if (auto* platform = self.Get()) platform->Apply(true);
   });
   Apply();
 }
 
 void PlatformUpgradeBehaviour::OnDisable() {
   _heightUpgraded.Reset();
+  _rise.Kill();
 }
 
 }  // namespace Game::Scripts::Behaviours

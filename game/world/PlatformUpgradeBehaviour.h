@@ -1,5 +1,6 @@
 // Raises the launch platform with the height upgrade level along an authored curve and puts the
-// character back on its spawn point, when enabled and after every height purchase.
+// character back on its spawn point, when enabled and after every height purchase. The platform,
+// its colliders and the character move at once; after a purchase only the drawing catches up.
 #pragma once
 
 #include <limits>
@@ -9,6 +10,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+#include "engine/tween/Tween.h"
 #include "game/world/FloatCurve.h"
 
 namespace Game::Scripts::Behaviours {
@@ -24,12 +26,17 @@ class PlatformUpgradeBehaviour : public Engine::Component {
   // The platform rises no higher than this (local y). A fall from much higher would outlast a
   // level and outrun the physics' contact sweep; more Height still buys the straighter launch.
   float maxHeight = std::numeric_limits<float>::max();
+  // The drawn tower, a child of the platform that holds no collider, and how long it takes after a
+  // purchase to rise from where it stood to the platform's new height.
+  Engine::Handle<Engine::SceneObject> drawn;
+  float riseSeconds = 0;
 
   // scaleFactor × the sum of the curve's steps for levels 0 … level − 1.
   static float HeightFor(int level, Engine::Vector2 range, const FloatCurve& curve, float scaleFactor);
 
-  // Moves the platform for the current height level and the character onto it.
-  void Apply();
+  // Moves the platform for the current height level and the character onto it; with `ease`, the
+  // drawn tower starts where it was drawn and rises to it over riseSeconds.
+  void Apply(bool ease = false);
 
  protected:
   void OnEnable() override;
@@ -37,6 +44,7 @@ class PlatformUpgradeBehaviour : public Engine::Component {
 
  private:
   Engine::ScopedSubscription _heightUpgraded;
+  Engine::TweenHandle _rise;
 };
 
 }  // namespace Game::Scripts::Behaviours

@@ -28,7 +28,7 @@ void RecordingAttribution::Start(const std::string& appToken, const std::string&
 void RecordingAttribution::GetAdvertisingId(std::function<void(const std::string&)> done) {
   const std::string id = Settings().Text("attribution.advertisingId", "");
   Note("get_advertising_id", {{"id", id}});
-  Answer(0, [done = std::move(done), id] {
+  Answer(Settings().Number("attribution.advertisingIdLatencySeconds", 0.0), [done = std::move(done), id] {
     if (done) done(id);
   });
 }

@@ -40,10 +40,11 @@ double Tidy(float value) { return std::round(static_cast<double>(value) * 1000.0
 
 }  // namespace
 
-AudioRecord& AudioRecord::Configure(Engine::World& world, std::optional<std::filesystem::path> dataDir) {
+AudioRecord& AudioRecord::Configure(Engine::World& world, std::optional<std::filesystem::path> dataDir,
+                                    std::uintmax_t maxBytes) {
   // What the previous record holds goes to its file before a new run may be counted on it.
   if (*current) (*current)->Flush();
-  auto record = std::make_shared<AudioRecord>(std::move(dataDir));
+  auto record = std::make_shared<AudioRecord>(std::move(dataDir), maxBytes);
   auto* flush = world.GetSystem<AudioRecordFlush>();
   if (!flush) flush = &world.AddSystem<AudioRecordFlush>();
   flush->Follow(record);
@@ -56,7 +57,8 @@ AudioRecord& AudioRecord::Current() {
   return **current;
 }
 
-AudioRecord::AudioRecord(std::optional<std::filesystem::path> dataDir) : _writer(SERVICE, std::move(dataDir)) {}
+AudioRecord::AudioRecord(std::optional<std::filesystem::path> dataDir, std::uintmax_t maxBytes)
+    : _writer(SERVICE, std::move(dataDir), maxBytes) {}
 
 void AudioRecord::Write(std::string_view call, nlohmann::ordered_json fields) {
   const double t = Now();

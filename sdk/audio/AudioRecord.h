@@ -29,11 +29,14 @@ class AudioRecord {
 
   // Installs the record for `world`: written out at the end of every frame of that world and
   // when the world goes; without a folder it is kept in memory only. Call between frames.
-  static AudioRecord& Configure(Engine::World& world, std::optional<std::filesystem::path> dataDir);
+  // The file rolls over past `maxBytes`, as every service record does.
+  static AudioRecord& Configure(Engine::World& world, std::optional<std::filesystem::path> dataDir,
+                                std::uintmax_t maxBytes = Records::RecordWriter::DEFAULT_MAX_BYTES);
   // The configured record, or an in-memory one when none was configured for this world.
   static AudioRecord& Current();
 
-  explicit AudioRecord(std::optional<std::filesystem::path> dataDir);
+  explicit AudioRecord(std::optional<std::filesystem::path> dataDir,
+                       std::uintmax_t maxBytes = Records::RecordWriter::DEFAULT_MAX_BYTES);
 
   void Effect(std::string_view name, float volume, float pitch, float pan);
   void Music(std::string_view action, std::string_view track);

@@ -130,7 +130,12 @@ void RecordingFirebase::Activate(std::function<void(bool ok)> done) {
   if (_fetched) {
     _active = std::move(*_fetched);
     _fetched.reset();
-    if (Engine::Prefs::Bound()) Engine::Prefs::SetString(ACTIVATED_KEY, _active.dump());
+    // Kept on disk at once, as the real SDK keeps its own file: a run killed after this point
+    // still starts the next one with these values.
+    if (Engine::Prefs::Bound()) {
+      Engine::Prefs::SetString(ACTIVATED_KEY, _active.dump());
+      Engine::Prefs::Save();
+    }
   }
   Note("remote_config_activate", {{"ok", true}, {"changed", changed}});
   if (done) done(true);

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Event.h"
+
 namespace Sdk::Mediation {
 
 enum class AdFormat { Interstitial, Rewarded, Banner };
@@ -64,6 +66,8 @@ class IMediation {
   // The user's consent answer as the SDK keeps it across launches: 0 none yet, 1 granted, 2 refused.
   virtual int ConsentAnswer() const = 0;
   virtual void SetConsentAnswer(int answer) = 0;
+  // Raised with the new answer whenever the kept answer changes, whoever changed it.
+  Engine::Event<int> ConsentAnswerChanged;
   // What the SDK's start reported; false before it started.
   virtual bool IsConsentRegion() const = 0;
   // Shows the SDK's consent dialog and reports the answer on a later frame. A request while a

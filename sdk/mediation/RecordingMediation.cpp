@@ -213,7 +213,9 @@ int RecordingMediation::ConsentAnswer() const {
 
 void RecordingMediation::SetConsentAnswer(int answer) {
   Note("set_consent", {{"answer", answer == 1 ? "granted" : answer == 2 ? "refused" : "none"}});
+  const int before = ConsentAnswer();
   if (Engine::Prefs::Bound()) Engine::Prefs::SetInt(CONSENT_KEY, answer);
+  if (ConsentAnswer() != before) ConsentAnswerChanged.Raise(answer);
 }
 
 void RecordingMediation::ShowConsentDialog(std::function<void(int answer)> onAnswered) {

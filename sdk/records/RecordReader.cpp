@@ -1,6 +1,6 @@
 #include "sdk/records/RecordReader.h"
 
-#include <fstream>
+#include "sdk/records/RecordLineReader.h"
 
 namespace Sdk::Records {
 
@@ -12,8 +12,8 @@ std::vector<nlohmann::ordered_json> ReadRecord(const std::filesystem::path& data
   std::vector<nlohmann::ordered_json> lines;
   const auto file = RecordFile(dataDir, service);
   for (const auto& path : {std::filesystem::path(file.string() + ".1"), file}) {
-    std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
+    RecordLineReader in(path);
+    for (std::string line; in.Next(line);) {
       auto object = nlohmann::ordered_json::parse(line, nullptr, false);
       if (object.is_object()) lines.push_back(std::move(object));
     }

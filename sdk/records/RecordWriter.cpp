@@ -1,6 +1,7 @@
 #include "sdk/records/RecordWriter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,26 +9,83 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "sdk/records/RecordLineReader.h"
 
 namespace Sdk::Records {
 
 namespace {
 
-// The highest run number in `file`, 0 when there is none; lines torn by a crash are passed over.
-int LastRun(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  int last = 0;
-  for (std::string line; std::getline(in, line);) {
-    auto object = nlohmann::json::parse(line, nullptr, false);
-    const std::string call = object.is_object() ? object.value("call", "") : "";
-    if (call != "run_started" && call != "run_continued") continue;
-    auto run = object.find("run");
-    if (run != object.end() && run->is_number_integer()) last = std::max(last, run->get<int>());
+// How much of the end of a record file start-up reads to find the last run: a record can be far
+// larger than what a start may cost, and the latest marker is near its end unless one run wrote
+// more than this since its own.
+constexpr std::size_t RUN_TAIL_BYTES = 1u << 20;
+// The head read when the tail holds no marker: a file's first line is its first run's marker.
+constexpr std::size_t RUN_HEAD_BYTES = 4u << 10;
+
+std::string ReadAt(int fd, std::uintmax_t offset, std::size_t bytes) {
+  std::string block(bytes, '\0');
+  std::size_t done = 0;
+  while (done < bytes) {
+    const ssize_t n = ::pread(fd, block.data() + done, bytes - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
   }
+  block.resize(done);
+  return block;
+}
+
+// The highest run of the "run_started" and "run_continued" lines in `block`, 0 when there is
+// none; only the lines that name a marker are parsed, and torn ones are passed over.
+int HighestMarker(std::string_view block) {
+  int last = 0;
+  for (std::size_t at = block.find("\"run_"); at != std::string_view::npos; at = block.find("\"run_", at + 1)) {
+    const std::size_t begin = block.rfind('\n', at);
+    const std::size_t from = begin == std::string_view::npos ? 0 : begin + 1;
+    const std::size_t end = block.find('\n', at);
+    const auto object = nlohmann::json::parse(block.substr(from, end == std::string_view::npos ? end : end - from),
+                                              nullptr, false);
+    const std::string call = object.is_object() ? object.value("call", "") : "";
+    if (call == "run_started" || call == "run_continued") {
+      auto run = object.find("run");
+      if (run != object.end() && run->is_number_integer()) last = std::max(last, run->get<int>());
+    }
+    if (end == std::string_view::npos) break;
+    at = end;
+  }
+  return last;
+}
+
+// The last run number in `file`, 0 when there is none: read from its tail, or from its first
+// line when the tail holds no marker.
+int LastRun(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat info {};
+  int last = 0;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    const std::uintmax_t from = size > RUN_TAIL_BYTES ? size - RUN_TAIL_BYTES : 0;
+    std::string tail = ReadAt(fd, from, static_cast<std::size_t>(size - from));
+    // The tail's first line is cut short by where the tail begins: it is passed over.
+    if (from > 0) {
+      const std::size_t newline = tail.find('\n');
+      tail.erase(0, newline == std::string::npos ? tail.size() : newline + 1);
+    }
+    last = HighestMarker(tail);
+    if (last == 0 && from > 0) {
+      std::string head = ReadAt(fd, 0, RUN_HEAD_BYTES);
+      const std::size_t newline = head.find('\n');
+      head.resize(newline == std::string::npos ? 0 : newline);
+      last = HighestMarker(head);
+    }
+  }
+  ::close(fd);
   return last;
 }
 
@@ -98,7 +156,12 @@ void RecordWriter::Write(double t, std::string_view call, const nlohmann::ordere
   _lastT = line["t"].get<double>();
   line["call"] = call;
   for (const auto& [key, value] : fields.items()) line[key] = value;
-  _pending.push_back(FormatRecordLine(line));
+  std::string text = FormatRecordLine(line);
+  if (text.size() > MAX_RECORD_LINE_BYTES) {
+    // Readers pass over a line past the bound, so the call is kept without its fields.
+    text = FormatRecordLine({{"t", line["t"]}, {"call", call}, {"omittedBytes", text.size()}});
+  }
+  _pending.push_back(std::move(text));
 }
 
 void RecordWriter::AppendLine(const std::string& line) {

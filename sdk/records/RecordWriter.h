@@ -22,7 +22,9 @@ class RecordWriter {
   static constexpr std::uintmax_t DEFAULT_MAX_BYTES = 4u * 1024u * 1024u;
   // Opens (appends to) <dataDir>/services/<service>.jsonl and writes the run's
   // {"t": 0, "call": "run_started", "run": N} line, N counting on from the last run found in
-  // <service>.jsonl or, after a rollover, <service>.jsonl.1. Without a folder nothing is written.
+  // <service>.jsonl or, after a rollover, <service>.jsonl.1. Only the end of a file is read for
+  // it (its first line when the end holds no marker), however large the file. Without a folder
+  // nothing is written.
   RecordWriter(std::string service, std::optional<std::filesystem::path> dataDir,
                std::uintmax_t maxBytes = DEFAULT_MAX_BYTES);
   ~RecordWriter();
@@ -30,7 +32,8 @@ class RecordWriter {
   RecordWriter& operator=(const RecordWriter&) = delete;
 
   // Formats {"t": t, "call": call, ...fields in their order} as one line (tidy floats: t to the
-  // millisecond) and keeps it pending until Flush; nothing is kept once written.
+  // millisecond) and keeps it pending until Flush; nothing is kept once written. A line past
+  // MAX_RECORD_LINE_BYTES is written as {"t", "call", "omittedBytes": its length} instead.
   void Write(double t, std::string_view call,
              const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
   // Appends the pending lines (each whole or not at all) and rolls the file over to

@@ -31,6 +31,7 @@ const Bounded BOUNDED_KEYS[] = {
     {"records.maxBytes", static_cast<double>(RECORD_BYTES_LEAST), static_cast<double>(RECORD_BYTES_MOST)},
     {"ipLookup.timeoutSeconds", 0.001, 3600},
     {"remoteConfig.timeoutSeconds", 0.001, 3600},
+    {"webView.scriptTimeLimitSeconds", 0.001, 60},
 };
 
 const char* TypeName(const json& v) {

@@ -2,7 +2,7 @@
 // merged over it key by key, so a person can make a run fail, lag or fill every ad. A file that
 // does not parse, or a value whose type differs from the built-in one, is refused with one line
 // naming the file and the key; so is a size or timeout out of its range (records.maxBytes
-// 4 KiB – 1 GiB, the lookup and remote-config timeouts 1 ms – 1 hour).
+// 4 KiB – 16 MiB, the lookup and remote-config timeouts 1 ms – 1 hour).
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,9 @@ namespace Sdk::Settings {
 // A service record's size before it rolls over: the default, and the range a file may give.
 inline constexpr std::uintmax_t RECORD_BYTES_DEFAULT = 4u << 20;
 inline constexpr std::uintmax_t RECORD_BYTES_LEAST = 4u << 10;
-inline constexpr std::uintmax_t RECORD_BYTES_MOST = 1u << 30;
+// At most: every service keeps its file and one rolled over, a dozen services in all, which a
+// phone's storage can spare (under 400 MiB together) and a start reads only the end of.
+inline constexpr std::uintmax_t RECORD_BYTES_MOST = 16u << 20;
 
 struct SettingsResult {
   nlohmann::json settings;  // the merged object when `error` is empty

@@ -2,11 +2,18 @@
 
 #include <duktape.h>
 
+#if !defined(DUK_USE_EXEC_TIMEOUT_CHECK)
+#error "the page host needs the script engine built with its time limit (the project copy)"
+#endif
+
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <locale>
+#include <optional>
 #include <sstream>
 
 namespace Sdk::WebView {
@@ -18,8 +25,24 @@ struct PageHost::Heap {
   std::size_t budget = 0;
   std::size_t used = 0;
   bool exhausted = false;
+  // The run in progress ends at this moment; none is running while it is unset.
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  bool timedOut = false;
   duk_context* ctx = nullptr;
 };
+
+}  // namespace Sdk::WebView
+
+// Asked by the script engine every so many instructions. Once it says yes it must keep saying so
+// until the run has unwound: the engine then throws past every catch of the script.
+extern "C" duk_bool_t kf_page_script_timed_out(void* udata) {
+  auto* heap = static_cast<Sdk::WebView::PageHost::Heap*>(udata);
+  if (!heap || !heap->deadline) return 0;
+  if (!heap->timedOut && std::chrono::steady_clock::now() >= *heap->deadline) heap->timedOut = true;
+  return heap->timedOut ? 1 : 0;
+}
+
+namespace Sdk::WebView {
 
 namespace {
 
@@ -107,16 +130,34 @@ constexpr const char* BROWSER_SURFACE = R"JS(
 })(this);
 )JS";
 
-ScriptResult Run(PageHost::Heap& heap, const std::string& script, const char* fileName) {
+std::string Seconds(double seconds) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << seconds;
+  return out.str();
+}
+
+ScriptResult Run(PageHost::Heap& heap, const std::string& script, const char* fileName, double timeLimitSeconds) {
   duk_context* ctx = heap.ctx;
   heap.exhausted = false;
+  heap.timedOut = false;
+  heap.deadline = std::chrono::steady_clock::now() +
+                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(timeLimitSeconds));
   duk_push_string(ctx, fileName);
   duk_int_t rc = duk_pcompile_lstring_filename(ctx, 0, script.data(), script.size());
   if (rc == 0) rc = duk_pcall(ctx, 0);
+  // The check stays true until here, so nothing of the script ran after its deadline; the
+  // texts below are made outside any deadline.
+  const bool timedOut = heap.timedOut;
+  heap.deadline.reset();
+  heap.timedOut = false;
   ScriptResult result;
   if (rc == 0) {
     result.code = RESULT_OK;
     result.value = duk_safe_to_string(ctx, -1);
+  } else if (timedOut) {
+    result.code = RESULT_TIMED_OUT;
+    result.value = "the script ran past its time limit of " + Seconds(timeLimitSeconds) + " s";
   } else {
     result.code = heap.exhausted ? RESULT_OUT_OF_MEMORY : RESULT_THREW;
     // The error's text may itself not fit any more; the safe form then gives a fixed text.
@@ -133,8 +174,8 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
-PageHost::PageHost(std::filesystem::path packagedFolder, std::size_t heapBytes)
-    : _folder(std::move(packagedFolder)), _heapBytes(heapBytes) {}
+PageHost::PageHost(std::filesystem::path packagedFolder, std::size_t heapBytes, double timeLimitSeconds)
+    : _folder(std::move(packagedFolder)), _heapBytes(heapBytes), _timeLimitSeconds(timeLimitSeconds) {}
 
 PageHost::~PageHost() { Unload(); }
 
@@ -204,13 +245,20 @@ PageLoad PageHost::Load(const std::string& name) {
     return load;
   }
   _heap = std::move(heap);
-  if (const ScriptResult surface = Run(*_heap, BROWSER_SURFACE, "surface"); surface.code != RESULT_OK) {
+  if (const ScriptResult surface = Run(*_heap, BROWSER_SURFACE, "surface", _timeLimitSeconds); surface.code != RESULT_OK) {
     load.error = "the browser surface did not start: " + surface.value;
     Unload();
     return load;
   }
   for (const std::string& script : InlineScripts(html, &load.skippedExternalScripts)) {
-    const ScriptResult r = Run(*_heap, script, name.c_str());
+    const ScriptResult r = Run(*_heap, script, name.c_str(), _timeLimitSeconds);
+    if (r.code == RESULT_TIMED_OUT) {
+      // A page that never finishes its scripts never finishes loading.
+      load.timedOut = true;
+      load.error = "a script of " + name + " ran past its time limit of " + Seconds(_timeLimitSeconds) + " s";
+      Unload();
+      return load;
+    }
     if (r.code != RESULT_OK) load.scriptErrors.push_back(r.value);
   }
   load.ok = true;
@@ -219,7 +267,7 @@ PageLoad PageHost::Load(const std::string& name) {
 
 ScriptResult PageHost::Evaluate(const std::string& script) {
   if (!_heap) return {RESULT_NO_PAGE, "no page is loaded"};
-  return Run(*_heap, script, "evaluate");
+  return Run(*_heap, script, "evaluate", _timeLimitSeconds);
 }
 
 }  // namespace Sdk::WebView

@@ -1,5 +1,6 @@
 // The page host under the web view: one packaged HTML page at a time, its inline scripts run in
-// an embedded JavaScript engine (ES5) on a bounded heap, with the little of a browser that a
+// an embedded JavaScript engine (ES5) on a bounded heap and each script run within a time limit
+// (a script that loops would otherwise hold the main thread for good), with the little of a browser that a
 // tracker page touches (window, document, navigator, location). It loads pages only from the
 // packaged web folder, by plain file name, and never fetches anything: a <script src> is noted
 // and skipped, as an unreachable network script would be.
@@ -18,6 +19,7 @@ inline constexpr const char* RESULT_OK = "0";
 inline constexpr const char* RESULT_THREW = "1";
 inline constexpr const char* RESULT_OUT_OF_MEMORY = "2";
 inline constexpr const char* RESULT_NO_PAGE = "3";
+inline constexpr const char* RESULT_TIMED_OUT = "4";
 
 struct ScriptResult {
   std::string code;   // RESULT_*
@@ -27,6 +29,7 @@ struct ScriptResult {
 struct PageLoad {
   bool ok = false;
   std::string error;                     // why the page did not load
+  bool timedOut = false;                 // a script of the page ran past its time limit
   std::vector<std::string> scriptErrors;  // inline scripts that threw (the page still loads)
   int skippedExternalScripts = 0;
 };
@@ -34,8 +37,12 @@ struct PageLoad {
 class PageHost {
  public:
   static constexpr std::size_t DEFAULT_HEAP_BYTES = 4u << 20;
+  static constexpr double DEFAULT_TIME_LIMIT_SECONDS = 0.5;
 
-  explicit PageHost(std::filesystem::path packagedFolder, std::size_t heapBytes = DEFAULT_HEAP_BYTES);
+  // `timeLimitSeconds` bounds each script run: every inline script while the page loads, and
+  // each evaluation. A page whose script passes it does not load.
+  explicit PageHost(std::filesystem::path packagedFolder, std::size_t heapBytes = DEFAULT_HEAP_BYTES,
+                    double timeLimitSeconds = DEFAULT_TIME_LIMIT_SECONDS);
   ~PageHost();
   PageHost(const PageHost&) = delete;
   PageHost& operator=(const PageHost&) = delete;
@@ -58,6 +65,7 @@ class PageHost {
  private:
   std::filesystem::path _folder;
   std::size_t _heapBytes;
+  double _timeLimitSeconds;
   std::unique_ptr<Heap> _heap;
 };
 

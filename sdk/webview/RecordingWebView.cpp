@@ -24,7 +24,8 @@ void RecordingWebView::Load(const std::string& page) {
   Note("load", {{"page", page}});
   const auto heapBytes = static_cast<std::size_t>(
       Settings().Number("webView.heapBytes", static_cast<double>(PageHost::DEFAULT_HEAP_BYTES)));
-  _host = std::make_unique<PageHost>(_folder, heapBytes);
+  const double timeLimit = Settings().Number("webView.scriptTimeLimitSeconds", PageHost::DEFAULT_TIME_LIMIT_SECONDS);
+  _host = std::make_unique<PageHost>(_folder, heapBytes, timeLimit);
   const PageLoad load = _host->Load(page);
   for (const auto& error : load.scriptErrors) Note("page_script_error", {{"page", page}, {"error", error}});
   const unsigned generation = ++_generation;
@@ -35,7 +36,7 @@ void RecordingWebView::Load(const std::string& page) {
       PageFinished.Raise(page);
     } else {
       Note("page_error", {{"page", page}, {"error", load.error}});
-      PageErrored.Raise(404, load.error);
+      PageErrored.Raise(load.timedOut ? TIMED_OUT_CODE : NOT_FOUND_CODE, load.error);
     }
   });
 }

@@ -1,5 +1,6 @@
 // The web-view adapter: a real page host over the packaged web folder (content/web), answering
-// after the latency of the settings ("webView"); records each call in webview.jsonl.
+// after the latency of the settings ("webView"), each script run held to its time limit
+// ("webView.scriptTimeLimitSeconds"); records each call in webview.jsonl.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +14,10 @@ namespace Sdk::WebView {
 
 class RecordingWebView final : public IWebView, public AdapterBase {
  public:
+  // The page-error codes: the page is not there, or its scripts did not end in time.
+  static constexpr int NOT_FOUND_CODE = 404;
+  static constexpr int TIMED_OUT_CODE = 408;
+
   explicit RecordingWebView(const AdapterContext& context);
   void SetFrame(int x, int y, int width, int height) override;
   void Load(const std::string& page) override;

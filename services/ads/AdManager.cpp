@@ -8,6 +8,7 @@
 #include "services/analytics/OV_AnalyticsUtility.h"
 #include "services/hub/BootTrace.h"
 #include "services/hub/Ostravane.h"
+#include "services/platform/GDPRManager.h"
 #include "services/remoteconfig/RCDefaultValues.h"
 
 namespace Tarnwick::Ostravane::Production {
@@ -58,8 +59,9 @@ bool AdManager::IsMediationSdkInitialized() const { return Sdk().IsInitialized()
 std::string AdManager::GetCountryCode() const { return Sdk().CountryCode(); }
 
 void AdManager::OnSdkInitialized() {
-  // The SDK keeps the answer; the hub's consent flow reads it from there.
-  if (Sdk().IsConsentRegion()) Sdk().ShowConsentDialog([](int) {});
+  // Asked only while consent is not given (a refusal is asked again); the SDK keeps the answer
+  // and the hub passes on every change of it.
+  if (Sdk().IsConsentRegion() && !Ostravane::GDPRManager().CanCollectPersonalInfo()) Sdk().ShowConsentDialog([](int) {});
   _sdkInitialized.Raise();
   LoadInterstitial();
   LoadRewardedAd();

@@ -21,8 +21,10 @@ struct ClockBase {
 
 Engine::StaticField<std::optional<Clock::time_point>> fixedNow{};
 Engine::StaticField<ClockBase> base{};
+Engine::StaticField<std::function<double()>> wallSeconds{};
 
 double Realtime() {
+  if (*wallSeconds) return (*wallSeconds)();
   auto* world = Engine::World::CurrentOrNull();
   return world ? world->TimeData().realtime : 0.0;
 }
@@ -57,6 +59,12 @@ Clock::time_point ServiceClock::UtcNow() {
 }
 
 void ServiceClock::SetForTests(std::optional<Clock::time_point> fixed) { *fixedNow = fixed; }
+
+void ServiceClock::FollowWallClock(std::function<double()> steadySeconds) {
+  // A date already given stays where it was; the next ones run on from it.
+  if (base->known) *base = {true, UtcNow(), steadySeconds ? steadySeconds() : 0.0};
+  *wallSeconds = std::move(steadySeconds);
+}
 
 std::optional<Clock::time_point> ServiceClock::ParseIsoUtc(const std::string& text) {
   int y, mo, d, h, mi, s, used = 0;

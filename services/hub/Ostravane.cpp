@@ -194,6 +194,9 @@ void Ostravane::Initialize() {
 
 void Ostravane::InitializeRemoteConfig() {
   BootTrace::Step("Ostravane.InitializeRemoteConfig");
+  // From here, not from when the bridge is ready: a backend that never answers cannot hold
+  // start-up for longer than the grace delay.
+  if (_rCManager) _rCManager->StartGraceWatchdog();
   FirebaseManager::Initialize();
   FirebaseRCManager().Initialize();
   // The bridge is ready even when the backend failed to start; remote configuration then ends
@@ -208,11 +211,29 @@ void Ostravane::OnSdkInitialized() {
   _consentBefore = gdpr.CanCollectPersonalInfo()     ? Consent::Status::Consented
                    : gdpr.ShouldShowConsentDialog() ? Consent::Status::Unknown
                                                     : Consent::Status::Denied;
+  // Every later change of the answer (a dialog shown again, within the session too) is passed on
+  // at once; the first one reaches the flow through HandleConsent.
+  if (!_consentSource) {
+    _consentSource = &Sdk::Adapters::Current().mediation;
+    _consentChanged = _consentSource->ConsentAnswerChanged.Subscribe([this](int) { OnConsentAnswerChanged(); });
+  }
   gdpr.HandleConsent([this](Consent::Status status) {
-    const bool canCollect = status == Consent::Status::Unknown || Managers().gdprManager.CanCollectPersonalInfo();
-    AppTrackingManager().TrackUCS(canCollect);
-    AnalyticManager().SetConsentStatus(canCollect);
+    PassOnConsent(status == Consent::Status::Unknown || Managers().gdprManager.CanCollectPersonalInfo());
   });
+}
+
+void Ostravane::OnConsentAnswerChanged() {
+  if (!_consentPassedOn) return;
+  auto& gdpr = Managers().gdprManager;
+  // The statuses HandleConsent would end with now: Consented, Denied, or Unknown outside the region.
+  PassOnConsent(gdpr.CanCollectPersonalInfo() || !gdpr.ShouldShowConsentDialog());
+}
+
+void Ostravane::PassOnConsent(bool canCollect) {
+  if (_consentPassedOn == canCollect) return;
+  _consentPassedOn = canCollect;
+  AppTrackingManager().TrackUCS(canCollect);
+  AnalyticManager().SetConsentStatus(canCollect);
 }
 
 void Ostravane::OnSessionCountChanged() {
@@ -242,6 +263,7 @@ void Ostravane::OnPause(bool paused) {
 
 void Ostravane::OnDestroy() {
   Managers().adManager.SdkInitialized().Unsubscribe(_sdkInitialized);
+  if (_consentSource) _consentSource->ConsentAnswerChanged.Unsubscribe(_consentChanged);
   SessionCounter::OnSessionCountChanged.Unsubscribe(_sessionChanged);
   IPLocation::LocationObtained.Unsubscribe(_locationObtained);
   FirebaseRCManager::Initialized.Unsubscribe(_rcBridgeReady);

@@ -21,6 +21,10 @@
 #include "services/platform/LocalizedNames.h"
 #include "services/platform/RatingSystem.h"
 
+namespace Sdk::Mediation {
+class IMediation;
+}
+
 namespace Tarnwick::Ostravane::Production {
 
 class AnalyticManager;
@@ -106,11 +110,18 @@ class Ostravane final : public Engine::Component {
   static OstravaneManagers& Managers();
   Engine::Routine FirstFrame();
   void OnSdkInitialized();
+  void OnConsentAnswerChanged();
+  // Tells app tracking, then analytics, whether data may be collected, unless that is what
+  // they were last told.
+  void PassOnConsent(bool canCollect);
   void OnSessionCountChanged();
   void OnLocationObtained();
 
   bool _startUpSessionChange = true;
   Consent::Status _consentBefore = Consent::Status::Unknown;
+  std::optional<bool> _consentPassedOn;
+  Sdk::Mediation::IMediation* _consentSource = nullptr;
+  Engine::SubscriptionId _consentChanged = Engine::NO_SUBSCRIPTION;
   Engine::SubscriptionId _sdkInitialized = Engine::NO_SUBSCRIPTION;
   Engine::SubscriptionId _sessionChanged = Engine::NO_SUBSCRIPTION;
   Engine::SubscriptionId _locationObtained = Engine::NO_SUBSCRIPTION;

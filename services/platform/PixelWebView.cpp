@@ -22,6 +22,7 @@ bool PixelWebView::FirstTimeOpened() {
   if (!Engine::Prefs::Bound()) return true;
   const bool first = Engine::Prefs::GetInt(FIRST_TIME_OPENED_KEY, 1) == 1;
   Engine::Prefs::SetInt(FIRST_TIME_OPENED_KEY, 0);
+  if (first) Engine::Prefs::Save();
   return first;
 }
 
@@ -30,6 +31,10 @@ void PixelWebView::Initialize() {
   if (webView) return;
   webView = &Sdk::Adapters::Current().webView;
   _pageError = webView->PageErrored.Subscribe([this](int, const std::string&) { Close(); });
+  _pageFinished = webView->PageFinished.Subscribe([this](const std::string&) {
+    _pageHasFinished = true;
+    if (_textHandled) OnPageFinished();
+  });
   webView->SetFrame(0, 0, 1, 1);
   webView->Load(PAGE);
   auto request = std::make_shared<TextRequest>();
@@ -54,11 +59,14 @@ Engine::Routine PixelWebView::WaitForText(std::shared_ptr<TextRequest> request) 
 void PixelWebView::HandleText(const std::string& text) {
   _hasFacebook = text.find("fbq") != std::string::npos;
   _hasSnapchat = text.find("snaptr") != std::string::npos;
-  _pageFinished = webView->PageFinished.Subscribe([this](const std::string&) { OnPageFinished(); });
+  _textHandled = true;
   webView->Show(false, HIDE_SECONDS);
+  if (_pageHasFinished) OnPageFinished();
 }
 
 void PixelWebView::OnPageFinished() {
+  if (_trackersStarted) return;
+  _trackersStarted = true;
   const bool first = FirstTimeOpened();
   const std::string event = first ? "\"FirstTimePlaying\"" : "\"NotFirstTimePlaying\"";
   if (_hasFacebook)

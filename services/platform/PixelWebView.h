@@ -2,7 +2,9 @@
 // of the screen. It finds which trackers the page holds, fires one event through each (first
 // time playing on the very first launch, not first time on every later one) and goes once every
 // tracker has answered. "FirstTimeOpened" is cleared only when the page has loaded, so a first
-// launch that ends sooner still counts as the first next time.
+// launch that ends sooner still counts as the first next time; once cleared it is on disk at
+// once, so a launch that dies later does not send the first-time events again. The page's end is
+// heard from the load on, so a page that finishes before its text has been read still counts.
 #pragma once
 
 #include <memory>
@@ -52,6 +54,9 @@ class PixelWebView final : public Engine::Component {
   bool _facebookPixelFinished = false;
   bool _snapPixelFinished = false;
   bool _closed = false;
+  bool _pageHasFinished = false;
+  bool _textHandled = false;
+  bool _trackersStarted = false;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
   Engine::SubscriptionId _pageError = Engine::NO_SUBSCRIPTION;
   Engine::SubscriptionId _pageFinished = Engine::NO_SUBSCRIPTION;

@@ -52,13 +52,26 @@ std::string RCManager::ResponseTimeSegment(double elapsedSeconds) {
   return Utf8(code);
 }
 
+void RCManager::StartGraceWatchdog() {
+  if (_watchdogStarted) return;
+  _watchdogStarted = true;
+  _notifications = NotificationManager::Initialized.Subscribe([this] { _notificationsInitialized = true; });
+  StartRoutine(GraceWatchdog());
+}
+
 void RCManager::Initialize(RCClientSetup clientSetup) {
   BootTrace::Step("RCManager.Initialize");
-  _notifications = NotificationManager::Initialized.Subscribe([this] { _notificationsInitialized = true; });
+  _initialized = true;
   _clientSetup = clientSetup;
   _completedFlag = FetchingCompleted.Subscribe([](bool) { *_isFetchingCompleted = true; });
-  *_inCacheConfigId = *_usingConfigId = FirebaseRCManager::ConfigID();
+  // After a late start the ids reported then stay the ones in force.
+  if (!_delayed) *_inCacheConfigId = *_usingConfigId = FirebaseRCManager::ConfigID();
   RefreshAttributes([this] { StartUpFetch(); });
+}
+
+void RCManager::AnswerStartUp(bool successful) {
+  _startUpAnswered = true;
+  FetchingCompleted.Raise(successful);
 }
 
 void RCManager::ApplySettings(bool isApplyOnStart) {
@@ -85,11 +98,14 @@ void RCManager::RefreshAttributes(std::function<void()> completion) {
 }
 
 void RCManager::StartUpFetch() {
-  if (_setDefaultOrCachedOnStartAlways) ApplySettings(true);
+  // Once start-up went on with the values of that moment, none taken over later change them.
+  if (_setDefaultOrCachedOnStartAlways && !_delayed) ApplySettings(true);
   _responseTime = FirebaseRCManager::FetchCompleted.Subscribe([this](bool ok) { OnResponseTime(ok); });
   SubscribeFetchResult();
-  StartRoutine(GraceWatchdog());
+  StartGraceWatchdog();
   _configRequestTime = ServiceClock::UtcNow();
+  _startUpRequestTime = Engine::Time::UnscaledTime();
+  _startUpFetchOut = true;
   FetchConfigs();
 }
 
@@ -111,30 +127,38 @@ void RCManager::SubscribeFetchResult() {
 Engine::Routine RCManager::GraceWatchdog() {
   auto notificationsInitialized = [this] { return _notificationsInitialized; };
   co_await Engine::WaitUntil(notificationsInitialized);
-  _delayTrackingStartTime = Engine::Time::UnscaledTime();
   _delayed = false;
   co_await Engine::WaitRealSeconds(_acceptableDelayTimeForFetchingConfig);
-  if (*_isFetchingCompleted) co_return;
+  if (_startUpAnswered) co_return;
   _delayed = true;
+  // The bridge may not be up yet: then the built-in values are the ones in force.
+  if (!_initialized) *_inCacheConfigId = *_usingConfigId = FirebaseRCManager::ConfigID();
   ApplySettings(false);
-  FetchingCompleted.Raise(false);
+  AnswerStartUp(false);
 }
 
 void RCManager::OnFetchCompleted(bool successful) {
+  const bool startUp = _startUpFetchOut;
   if (successful) {
     if (!_delayed) {
       FirebaseRCManager::UpdateCurrentConfig();
       *_usingConfigId = GetStringSetting("ConfigID", "FAILED");
       ApplySettings(false);
-      FetchingCompleted.Raise(true);
+      if (startUp)
+        AnswerStartUp(true);
+      else
+        FetchingCompleted.Raise(true);
     }
   } else if (_tryCount < _tryFetchingAgainOnFailCount) {
     ++_tryCount;
     FetchConfigs();
     return;
-  } else {
+  } else if (!startUp) {
     FetchingCompleted.Raise(false);
+  } else if (!_startUpAnswered) {
+    AnswerStartUp(false);
   }
+  _startUpFetchOut = false;
   FirebaseRCManager::FetchCompleted.Unsubscribe(_fetchResult);
   _fetchResult = Engine::NO_SUBSCRIPTION;
 }
@@ -143,7 +167,7 @@ void RCManager::OnResponseTime(bool successful) {
   if (!successful) return;
   FirebaseRCManager::FetchCompleted.Unsubscribe(_responseTime);
   _responseTime = Engine::NO_SUBSCRIPTION;
-  const double elapsed = Engine::Time::UnscaledTime() - _delayTrackingStartTime;
+  const double elapsed = Engine::Time::UnscaledTime() - _startUpRequestTime;
   auto parameters = std::make_shared<ParameterMap>();
   parameters->Set("rsp_time", static_cast<float>(elapsed));
   parameters->Set("segment_0_25", ResponseTimeSegment(elapsed));

@@ -1,9 +1,10 @@
 // Remote configuration: when values are fetched, when they are applied, and how the game
 // reports which configuration it runs with. At start-up the held values (built-in, or those
 // activated in an earlier run) apply at once; then a fetch, retried at once on failure, races a
-// short grace delay, and `FetchingCompleted` tells start-up the outcome: applied (true), late or
-// failed (false). It may be raised again later (a final failure after a late start, failures of
-// in-game fetches); start-up acts on the first only.
+// short grace delay, and `FetchingCompleted` tells start-up the outcome once: applied (true),
+// late or failed (false). The delay runs from the hub's remote-config step, not from when the
+// backend is ready, so a backend or an advertising id that never answers cannot hold start-up.
+// Failures of in-game fetches raise it again.
 #pragma once
 
 #include <chrono>
@@ -32,6 +33,8 @@ class RCManager final : public Engine::Component {
   float _acceptableDelayTimeForFetchingConfig = 2.0f;
   bool _setDefaultOrCachedOnStartAlways = true;
 
+  // Starts the grace delay (once); start-up ends with the held values if nothing answered by then.
+  void StartGraceWatchdog();
   void Initialize(RCClientSetup clientSetup);
   void InGameFetch();
 
@@ -68,6 +71,7 @@ class RCManager final : public Engine::Component {
   void SubscribeFetchResult();
   void OnFetchCompleted(bool successful);
   void OnResponseTime(bool successful);
+  void AnswerStartUp(bool successful);
   Engine::Routine GraceWatchdog();
   Engine::Routine OneFrameAfter(std::function<void()> action);
   Engine::Routine WhenCondition(std::function<bool()> condition, std::function<void()> action);
@@ -79,7 +83,12 @@ class RCManager final : public Engine::Component {
   int _tryCount = 0;
   bool _delayed = false;
   bool _isAppStartFetch = true;
-  double _delayTrackingStartTime = 0;
+  bool _initialized = false;
+  bool _watchdogStarted = false;
+  bool _startUpAnswered = false;
+  bool _startUpFetchOut = false;
+  // When the start-up fetch was asked for (unscaled seconds): its answer's time counts from here.
+  double _startUpRequestTime = 0;
   std::chrono::system_clock::time_point _configRequestTime{};
   bool _notificationsInitialized = false;
   bool _isFirstSessionValue = false;

@@ -56,6 +56,12 @@ const std::map<std::string, Evidence> EVIDENCE = {
          return Call(x, "get") && x.value("url", "").find("/ip/") != std::string::npos && x["error"].is_string();
        }) == 7;
      }}},
+    {"backend-silent", {"firebase", "the backend never answers its start", [](const Lines& l) {
+       return Count(l, [](const auto& x) { return Call(x, "initialize"); }) == 0;
+     }}},
+    {"adid-silent", {"firebase", "no start-up fetch without the advertising id", [](const Lines& l) {
+       return Count(l, [](const auto& x) { return Call(x, "remote_config_fetch"); }) == 0;
+     }}},
     {"attribution-silent", {"attribution", "attribution starts and never answers", [](const Lines& l) {
        return Count(l, [](const auto& x) { return Call(x, "start"); }) == 1 &&
               Count(l, [](const auto& x) { return Call(x, "attribution_changed"); }) == 0;

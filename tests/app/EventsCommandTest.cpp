@@ -9,6 +9,8 @@
 
 #include "app/EventsCommand.h"
 #include "app/StopSignal.h"
+#include "sdk/records/RecordReader.h"
+#include "sdk/records/RecordWriter.h"
 
 namespace {
 
@@ -117,6 +119,52 @@ TEST_F(EventsCommand, FollowingNoticesARolloverAndMissesNoLineOfEitherFile) {
   for (const char* page : {"load a", "load b", "load c"}) EXPECT_NE(text.find(page), std::string::npos) << page << " in:\n" << text;
   EXPECT_LT(text.find("load b"), text.find("load c"));
   EXPECT_EQ(text.find("load a"), text.rfind("load a")) << "the rolled-over file is not read again from its start";
+}
+
+TEST_F(EventsCommand, FollowingMissesNoLineWhenTheFileRollsOverTwiceBetweenTwoReads) {
+  // The game's own writer, with a bound small enough that one long line rolls the file over.
+  Sdk::Records::RecordWriter writer("webview", dir, 200);
+  writer.Write(1.0, "load", {{"page", "a"}});
+  writer.Flush();
+  const std::string padding(160, 'x');
+  int reads = 0;
+  App::EventsQuery query;
+  query.dataDir = dir;
+  query.service = "webview";
+  query.follow = true;
+  query.pollInterval = std::chrono::milliseconds(1);
+  query.betweenReads = [&] {
+    if (++reads == 1) {
+      // b ends the file being read, c the one after it; both are rolled over before the next read.
+      for (const char* page : {"b", "c"}) {
+        writer.Write(2.0, "load", {{"page", page}, {"padding", padding}});
+        writer.Flush();
+      }
+      writer.Write(3.0, "load", {{"page", "d"}});
+      writer.Flush();
+    }
+    return reads < 2;
+  };
+  std::ostringstream out, err;
+  ASSERT_EQ(App::RunEventsCommand(query, out, err), 0) << err.str();
+  ASSERT_TRUE(fs::exists(dir / "services" / "webview.jsonl.1"));
+  std::vector<std::string> pages;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);)
+    if (const auto at = line.find(" load "); at != std::string::npos) pages.push_back(line.substr(at + 6, 1));
+  EXPECT_EQ(pages, (std::vector<std::string>{"a", "b", "c", "d"})) << out.str();
+}
+
+TEST_F(EventsCommand, ControlBytesOfOutsideAnswersAreEscapedAndTheRecordStaysExact) {
+  // A remote answer that would clear the screen and retitle the terminal window.
+  const std::string hostile = "\x1b[2J\x1b]0;owned\x07\r\n\xc2\x9b" "1m";
+  Sdk::Records::RecordWriter writer("webview", dir);
+  writer.Write(1.0, "load", {{"page", hostile}});
+  writer.Flush();
+  const auto lines = Run({dir, std::string("webview")});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], R"(    1.000 webview load \x1b[2J\x1b]0;owned\x07\r\n\u009b1m)");
+  EXPECT_EQ(Sdk::Records::ReadRecord(dir, "webview").back()["page"], hostile);
 }
 
 }  // namespace

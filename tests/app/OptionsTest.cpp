@@ -37,6 +37,12 @@ TEST(CommandLine, RefusesValuesThatAreNotTakenAsGiven) {
       {{"--headless", "--services-preset", "no-such"}, "--services-preset is one of "},
       {{"--services-preset", "../service-presets/no-fill"}, "--services-preset is one of "},
       {{"events", "--services-preset", "no-fill"}, "option --services-preset does not apply to events"},
+      // A second value would silently win over the first.
+      {{"--seed", "1", "--headless", "--seed", "2"}, "option --seed is given twice"},
+      {{"--buy", "Height", "--buy=Earning"}, "option --buy is given twice"},
+      {{"--headless", "--headless"}, "option --headless is given twice"},
+      {{"events", "--grep", "a", "--grep", "b"}, "option --grep is given twice"},
+      {{"--parent-pid", "0"}, "--parent-pid must be a process number"},
   };
   for (const auto& c : cases) {
     const ParseOutcome parsed = ParseCommandLine(c.args);

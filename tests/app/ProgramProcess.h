@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,8 +70,10 @@ class ProgramProcess {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (_pid > 0 && !_done) {
       int status = 0;
-      const pid_t r = ::waitpid(_pid, &status, WNOHANG);
+      struct rusage usage {};
+      const pid_t r = ::wait4(_pid, &status, WNOHANG, &usage);
       if (r == _pid) {
+        _peakKilobytes = usage.ru_maxrss;
         _done = true;
         _status = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
         break;
@@ -81,6 +84,9 @@ class ProgramProcess {
     return _status;
   }
   std::string Out() const { return ReadFile(_folder / "stdout.txt"); }
+  // The most memory it held at once, once it has ended.
+  long PeakKilobytes() const { return _peakKilobytes; }
+  pid_t Pid() const { return _pid; }
   std::string Err() const { return ReadFile(_folder / "stderr.txt"); }
 
  private:
@@ -88,12 +94,14 @@ class ProgramProcess {
   pid_t _pid = -1;
   bool _done = false;
   int _status = -1;
+  long _peakKilobytes = 0;
 };
 
 // Runs the program to its end (at most `limit`).
 struct ProgramResult {
   int status = -1;
   std::string out, err;
+  long peakKilobytes = 0;
 };
 inline ProgramResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& folder,
                                 std::chrono::milliseconds limit = std::chrono::seconds(120)) {
@@ -102,6 +110,7 @@ inline ProgramResult RunProgram(const std::vector<std::string>& args, const std:
   r.status = p.Wait(limit);
   r.out = p.Out();
   r.err = p.Err();
+  r.peakKilobytes = p.PeakKilobytes();
   return r;
 }
 

@@ -24,7 +24,9 @@ nlohmann::json ReadReport(const fs::path& file) {
 }
 
 TEST(SeededRun, GivesTheRecordedReport) {
-  const fs::path recorded = fs::path(KF_SOURCE_DIR) / "tests/app/data/levels3-buy-earning-height-seed7.json";
+  // From the source folder, not __FILE__: a compiler cache may make that path relative to the
+  // build, and the test runs from another folder.
+  const fs::path recorded = fs::path(KF_SOURCE_DIR) / "tests" / "app" / "data" / "levels3-buy-earning-height-seed7.json";
   const fs::path dir = App::Testing::FreshFolder("seeded-run");
   const auto run = App::Testing::RunProgram({"--headless", "--log-level", "error", "--levels", "3", "--buy",
                                              "Earning,Height", "--seed", "7", "--data-dir", (dir / "data").string(),

@@ -6,6 +6,7 @@
 #include "content/ui/hud/HudScreens.h"
 #include "content/ui/panels/PanelStyle.h"
 #include "game/ui/feedback/EarningFeedbackController.h"
+#include "game/ui/hud/LabelFitter.h"
 
 namespace Content::Hud {
 
@@ -24,12 +25,15 @@ Engine::SceneObject& BuildEarningFeedback(Engine::World& world, Engine::Transfor
   auto& pill = Image(world, "TotalPill", &root.GetTransform(), look.Child("totalPill"));
   Panels::BuildCoin(world, "Coin", &pill.GetTransform(), look.Child("coin").Number("size", 64.0f), look.Child("coin").Vec2("position"));
   auto& total = Label(world, "Total", &pill.GetTransform(), look.Child("total"));
+  total.Owner().AddComponent<Game::Scripts::UI::LabelFitter>();
   controller.totalGroup = Engine::Handle<Engine::SceneObject>(&pill.Owner());
   controller.totalLabel = Engine::Handle<Engine::UI::Label>(&total);
   controller.popupLifetime = look.Number("popupLifetime", controller.popupLifetime);
   controller.popupRise = look.Number("popupRise", controller.popupRise);
   controller.popupOffset = look.Vec2("popupOffset", controller.popupOffset);
   controller.popupMargin = look.Vec2("popupMargin", controller.popupMargin);
+  controller.mergeSeconds = look.Number("mergeSeconds", controller.mergeSeconds);
+  controller.mergeRadius = look.Number("mergeRadius", controller.mergeRadius);
   controller.popupPrefix = look.Text("popupPrefix", controller.popupPrefix);
   controller.totalPrefix = look.Text("totalPrefix", controller.totalPrefix);
   return root;

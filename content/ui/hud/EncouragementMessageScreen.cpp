@@ -1,4 +1,4 @@
-// The praise message: big gold words with a navy outline, rising from above the screen centre.
+// The praise message: big gold words with a navy outline, rising through a band below the middle.
 #include "content/ui/hud/HudLook.h"
 #include "content/ui/hud/HudScreens.h"
 #include "game/ui/hud/EncouragementMessageController.h"

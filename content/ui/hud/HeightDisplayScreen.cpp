@@ -2,6 +2,7 @@
 #include "content/ui/hud/HudLook.h"
 #include "content/ui/hud/HudScreens.h"
 #include "game/ui/hud/HeightDisplayController.h"
+#include "game/ui/hud/LabelFitter.h"
 
 namespace Content::Hud {
 
@@ -14,6 +15,7 @@ Engine::SceneObject& BuildHeightDisplay(Engine::World& world, Engine::Transform*
   auto& badge = Image(world, "ArrowBadge", &pill.GetTransform(), look.Child("arrowBadge"));
   Label(world, "Arrow", &badge.GetTransform(), look.Child("arrow"));
   auto& value = Label(world, "Value", &pill.GetTransform(), look.Child("value"));
+  value.Owner().AddComponent<Game::Scripts::UI::LabelFitter>();
 
   auto& controller = root.AddComponent<HeightDisplayController>();
   controller.content = Engine::Handle<Engine::SceneObject>(&content.Owner());

@@ -27,6 +27,7 @@ Engine::SceneObject& BuildMoneyIndicator(Engine::World& world, Engine::Transform
   count.Owner().AddComponent<Game::Scripts::UI::LabelFitter>();
 
   auto& controller = root.AddComponent<MoneyIndicatorController>();
+  controller.landingSortOrder = look.Integer("landingSortOrder", controller.landingSortOrder);
   auto& assets = Engine::AssetSystem::Of(world);
   controller.inventory = assets.Load<Vesk::InventoryModule::Models::InventoryObject>(PLAYER_INVENTORY_RESOURCE);
   controller.currency = std::dynamic_pointer_cast<const Vesk::ItemDatabaseModule::Models::RepresentableItem>(

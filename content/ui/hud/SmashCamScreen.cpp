@@ -1,5 +1,5 @@
-// The replay overlay: cinema bars top and bottom, a red recording dot with "REPLAY", and a slow
-// motion caption.
+// The replay overlay: cinema bars top and bottom, and in the top one a red recording dot with
+// "REPLAY" and a slow motion caption (the bottom bar may lie under an ad banner).
 #include "content/ui/hud/HudLook.h"
 #include "content/ui/hud/HudScreens.h"
 #include "game/ui/hud/SmashCamController.h"
@@ -13,8 +13,8 @@ Engine::SceneObject& BuildSmashCam(Engine::World& world, Engine::Transform* pare
   auto& top = Image(world, "TopBar", &root.GetTransform(), look.Child("topBar"));
   Image(world, "Dot", &top.GetTransform(), look.Child("dot"));
   Label(world, "Replay", &top.GetTransform(), look.Child("label"));
-  auto& bottom = Image(world, "BottomBar", &root.GetTransform(), look.Child("bottomBar"));
-  Label(world, "Caption", &bottom.GetTransform(), look.Child("caption"));
+  Label(world, "Caption", &top.GetTransform(), look.Child("caption"));
+  Image(world, "BottomBar", &root.GetTransform(), look.Child("bottomBar"));
   root.AddComponent<SmashCamController>();
   return root;
 }

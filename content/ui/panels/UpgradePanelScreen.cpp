@@ -69,6 +69,24 @@ UpgradeButtonElement& BuildButton(Engine::World& world, Engine::Transform* row, 
   costLabel.wrap = false;
   cost.Owner().AddComponent<Game::Scripts::UI::LabelFitter>();
 
+  const PanelStyle levelStyle = style["level"];
+  auto& levelTag = PlacedRect(world, "Level", &root.GetTransform(), levelStyle);
+  AddShape(levelTag.Owner(), levelStyle.Colour("color", Engine::Color(0.12f, 0.18f, 0.29f, 0.9f)), levelStyle.Number("cornerRadius", 25));
+  auto& levelText = FilledRect(world, "Text", &levelTag.GetTransform());
+  Engine::UI::Label& levelLabel = AddLabel(levelText.Owner(), style["levelLabel"]);
+  levelLabel.wrap = false;
+  levelLabel.raycastTarget = false;
+  levelText.Owner().AddComponent<Game::Scripts::UI::LabelFitter>();
+
+  Engine::UI::Label* rewardLabel = nullptr;
+  const PanelStyle rewardStyle = style["reward"];
+  if (type == UpgradeType::Earning) {
+    auto& reward = PlacedRect(world, "Reward", &root.GetTransform(), rewardStyle);
+    rewardLabel = &AddLabel(reward.Owner(), rewardStyle);
+    rewardLabel->raycastTarget = false;
+    reward.Owner().SetActive(false);
+  }
+
   // Over everything but the price, which carries its own warning colour.
   const PanelStyle unaffordable = style["unaffordable"];
   auto& shade = CentredRect(world, "Unaffordable", &root.GetTransform(), size, {0, 0});
@@ -91,6 +109,13 @@ UpgradeButtonElement& BuildButton(Engine::World& world, Engine::Transform* row, 
   element.buttonColor = PanelStyle("upgradePanel.types." + name).Colour("color", Engine::Color(0.3f, 0.6f, 0.9f, 1));
   element.nameText = &nameLabel;
   element.costText = &costLabel;
+  element.levelText = &levelLabel;
+  element.levelFormat = levelStyle.Text("format", element.levelFormat);
+  if (rewardLabel) {
+    element.rewardText = rewardLabel;
+    element.rewardFormat = rewardStyle.Text("format", element.rewardFormat);
+    element.rewardSeconds = rewardStyle.Number("seconds", element.rewardSeconds, 0.0f, 10.0f);
+  }
   element.unaffordableShade = &shade.Owner();
   element.costColor = costLabel.color;
   element.unaffordableCostColor = unaffordable.Colour("costColor", Engine::Color(1, 0.45f, 0.4f, 1));

@@ -4,21 +4,24 @@
 #include <cmath>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/ui/hud/KiloFormatter.h"
 
 namespace UI::Controllers {
 
 namespace {
-std::string Amount(int amount) { return Game::Scripts::Extensions::KiloFormatter::KiloFormat(static_cast<std::int32_t>(amount)); }
+std::string Amount(std::int64_t amount) { return Game::Scripts::Extensions::KiloFormatter::KiloFormat(amount); }
 }  // namespace
 
 void EarningFeedbackController::Initialize() {
   for (const auto& popup : popups)
     if (auto* label = popup.Get()) label->Owner().SetActive(false);
-  _tweens.assign(popups.size(), {});
+  for (auto& live : _live) live.tween.Kill(true);  // completed: each label gets its colours back
+  _live.assign(popups.size(), {});
   _next = 0;
   _shown = 0;
+  _payments = 0;
   HideTotal();
 }
 
@@ -39,20 +42,59 @@ bool EarningFeedbackController::CanvasPoint(const Engine::Vector3& worldPoint, E
   return true;
 }
 
+int EarningFeedbackController::LivePopups() const {
+  int live = 0;
+  for (std::size_t i = 0; i < popups.size() && i < _live.size(); ++i) {
+    const auto* label = popups[i].Get();
+    if (label && label->Owner().ActiveSelf() && _live[i].tween.IsActive()) ++live;
+  }
+  return live;
+}
+
+std::size_t EarningFeedbackController::JoinableSlot(Engine::Vector2 at, double now) const {
+  std::size_t best = popups.size();
+  double newest = -1;
+  for (std::size_t i = 0; i < popups.size() && i < _live.size(); ++i) {
+    const Live& live = _live[i];
+    const auto* label = popups[i].Get();
+    if (!label || !label->Owner().ActiveSelf() || !live.tween.IsActive()) continue;
+    if (now - live.startedAt > mergeSeconds || glm::distance(live.start, at) > mergeRadius) continue;
+    if (live.startedAt > newest) {
+      newest = live.startedAt;
+      best = i;
+    }
+  }
+  return best;
+}
+
 void EarningFeedbackController::Pop(int amount, const Engine::Vector3& worldPoint) {
   if (popups.empty()) return;
-  if (_tweens.size() != popups.size()) _tweens.assign(popups.size(), {});
-  const std::size_t slot = _next;
-  _next = (_next + 1) % popups.size();
-  Engine::UI::Label* label = popups[slot].Get();
-  if (!label) return;
+  if (_live.size() != popups.size()) _live.assign(popups.size(), {});
   Engine::Vector2 at(0, 0);
   CanvasPoint(worldPoint, canvasSize, at);  // off the picture: from the middle
   at += popupOffset;
   const Engine::Vector2 half = 0.5f * canvasSize - popupMargin;
   at = glm::clamp(at, -half, half);
 
-  _tweens[slot].Kill();
+  ++_payments;
+  const double now = Engine::Time::UnscaledTime();
+  if (const std::size_t joined = JoinableSlot(at, now); joined < popups.size()) {
+    // The number grows where it already rises; its rise and fade keep their course.
+    Live& live = _live[joined];
+    live.amount += amount;
+    popups[joined]->text = popupPrefix + Amount(live.amount);
+    return;
+  }
+
+  const std::size_t slot = _next;
+  _next = (_next + 1) % popups.size();
+  Engine::UI::Label* label = popups[slot].Get();
+  if (!label) return;
+  Live& live = _live[slot];
+  live.tween.Kill(true);  // the oldest gives way: its colours come back with its completion
+  live.start = at;
+  live.startedAt = now;
+  live.amount = amount;
   ++_shown;
   label->text = popupPrefix + Amount(amount);
   label->Owner().SetActive(true);
@@ -62,7 +104,7 @@ void EarningFeedbackController::Pop(int amount, const Engine::Vector3& worldPoin
   t->SetLocalPosition(Engine::Vector3(at, 0));
   const float rise = popupRise;
   auto progress = std::make_shared<float>(0.0f);
-  _tweens[slot] = Engine::Tween::To<float>(
+  live.tween = Engine::Tween::To<float>(
                       [progress] { return *progress; },
                       [progress, t, label, at, rise, colour, outline](float p) {
                         *progress = p;
@@ -94,7 +136,7 @@ void EarningFeedbackController::HideTotal() {
 }
 
 void EarningFeedbackController::OnDestroy() {
-  for (auto& tween : _tweens) tween.Kill();
+  for (auto& live : _live) live.tween.Kill();
 }
 
 }  // namespace UI::Controllers

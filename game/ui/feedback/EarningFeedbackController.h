@@ -3,6 +3,7 @@
 // inventory through the coin flight.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ class EarningFeedbackController final : public Vesk::UIModule::Controllers::UiCo
   // Where a pop-up stands off its world point, canvas units (so a break's pop-up clears the body).
   Engine::Vector2 popupOffset{0, 60};
   Engine::Vector2 popupMargin{120, 220};  // kept this far inside the canvas edges
+  // A payment this soon (real seconds) and this close (canvas units) to a live pop-up's start
+  // adds to its number: breaks in one impact land on one spot, and stacked numbers are unreadable.
+  float mergeSeconds = 0.3f;
+  float mergeRadius = 40;
 
   void Initialize() override;
   void Open() override;
@@ -41,8 +46,11 @@ class EarningFeedbackController final : public Vesk::UIModule::Controllers::UiCo
   void Pop(int amount, const Engine::Vector3& worldPoint);
   void ShowTotal(int total);
   void HideTotal();
-  // Pop-ups shown since Initialize.
+  // Pop-ups started since Initialize, and payments shown (in a pop-up of their own or added to one).
   int PopupsShown() const { return _shown; }
+  int PaymentsShown() const { return _payments; }
+  // Pop-ups rising now.
+  int LivePopups() const;
 
   // Where `worldPoint` falls on the canvas, from its centre; false behind the lens.
   static bool CanvasPoint(const Engine::Vector3& worldPoint, Engine::Vector2 canvas, Engine::Vector2& out);
@@ -51,9 +59,19 @@ class EarningFeedbackController final : public Vesk::UIModule::Controllers::UiCo
   void OnDestroy() override;
 
  private:
-  std::vector<Engine::TweenHandle> _tweens;  // same order as popups
+  struct Live {
+    Engine::TweenHandle tween;
+    Engine::Vector2 start{0, 0};
+    double startedAt = 0;  // unscaled
+    std::int64_t amount = 0;
+  };
+  // The live pop-up a payment at `at` now joins, or popups.size().
+  std::size_t JoinableSlot(Engine::Vector2 at, double now) const;
+
+  std::vector<Live> _live;  // same order as popups
   std::size_t _next = 0;
   int _shown = 0;
+  int _payments = 0;
 };
 
 }  // namespace UI::Controllers

@@ -19,6 +19,10 @@ void BipedDamageIndicatorController::Close() {
   if (Engine::SceneObject* c = content.Get(); c && c->ActiveSelf()) c->SetActive(false);
 }
 
+void BipedDamageIndicatorController::ResetParts() {
+  for (const auto& [part, entry] : parts) SetColor(defaultColor, entry.images);
+}
+
 void BipedDamageIndicatorController::SetDamaged(Game::Scripts::Enums::HumanBodyPart bone) {
   auto it = parts.find(bone);
   if (it == parts.end()) return;

@@ -35,6 +35,9 @@ class BipedDamageIndicatorController final : public Vesk::UIModule::Controllers:
   void Initialize() override {}
   void Open() override;
   void Close() override;
+  // Every part back to the intact colour: at once while hidden, so the next opening has
+  // nothing left of the last crash to fade out.
+  void ResetParts();
   // Parts without an entry are ignored.
   void SetDamaged(Game::Scripts::Enums::HumanBodyPart bone);
   // Fades to `color` in 0.12 s while shown; sets it at once while hidden.

@@ -1,8 +1,21 @@
 #include "game/ui/hud/MoneyIndicatorController.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
 
 namespace UI::Controllers {
+
+void MoneyIndicatorController::SetLanding(bool landing) {
+  auto* canvas = Owner().GetComponent<Engine::UI::Canvas>();
+  if (!canvas || landing == IsLanding()) return;
+  if (landing) {
+    _restingSortOrder = canvas->sortOrder;
+    canvas->sortOrder = landingSortOrder;
+  } else {
+    canvas->sortOrder = *_restingSortOrder;
+    _restingSortOrder.reset();
+  }
+}
 
 void MoneyIndicatorController::Open() {
   Owner().SetActive(true);

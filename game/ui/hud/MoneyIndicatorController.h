@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/Event.h"
 #include "game/ui/hud/IIconDisplay.h"
@@ -21,11 +22,16 @@ class MoneyIndicatorController final : public Vesk::UIModule::Controllers::UiCon
   std::shared_ptr<const Vesk::ItemDatabaseModule::Models::RepresentableItem> currency;
   std::unique_ptr<Abstraction::Displays::INumberDisplay> numberDisplay;
   std::unique_ptr<Abstraction::Displays::IIconDisplay> iconDisplay;
+  // The sort order the counter takes while coins fly into it: above a panel's dimming.
+  int landingSortOrder = 31;
 
   void Initialize() override {}
   // Shows the icon and the money owned now, then follows every change of the money.
   void Open() override;
   void Close() override;
+  // Lifts the counter over the screens above it while money lands in it, and puts it back.
+  void SetLanding(bool landing);
+  bool IsLanding() const { return _restingSortOrder.has_value(); }
 
  protected:
   void OnDestroy() override { Unsubscribe(); }
@@ -39,6 +45,7 @@ class MoneyIndicatorController final : public Vesk::UIModule::Controllers::UiCon
   std::shared_ptr<Vesk::InventoryModule::Models::InventoryObject> _subscribed;
   Engine::ScopedSubscription _addedSubscription;
   Engine::ScopedSubscription _removedSubscription;
+  std::optional<int> _restingSortOrder;
 };
 
 }  // namespace UI::Controllers

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/frame/CoroutineController.h"
+#include "game/ui/hud/UiController.h"
 #include "game/ui/panels/GameOverPanelController.h"
 #include "modules/ui/UISystem.h"
 
@@ -13,6 +14,12 @@ using Controllers::GameOverPanelController;
 namespace {
 void SetShown(const Engine::Handle<Engine::SceneObject>& object, bool shown) {
   if (Engine::SceneObject* o = object.Get()) o->SetActive(shown);
+}
+
+// The counter the coins fly to is seen undimmed while they land in it.
+void SetMoneyLanding(bool landing) {
+  if (auto* hud = Scripts::Controllers::UiController::Instance())
+    if (auto* money = hud->MoneyIndicator()) money->SetLanding(landing);
 }
 }  // namespace
 
@@ -29,6 +36,7 @@ void GameOverPanelView::OnCreate() {
 void GameOverPanelView::OnDestroy() {
   _successClick.Reset();
   _failedClick.Reset();
+  if (_liftedMoney) SetMoneyLanding(false);
 }
 
 void GameOverPanelView::Bind() {
@@ -62,12 +70,17 @@ void GameOverPanelView::OnSuccessButtonClicked() {
   auto collected = [controller] {
     if (GameOverPanelController* live = controller.Get()) live->OnMoneyCollected();
   };
-  auto ended = [controller] {
+  Engine::Handle<GameOverPanelView> self(this);
+  auto ended = [controller, self] {
+    SetMoneyLanding(false);
+    if (GameOverPanelView* view = self.Get()) view->_liftedMoney = false;
     Scripts::Controllers::CoroutineController::DoAfterGivenTime(1.0f, [controller] {
       if (GameOverPanelController* live = controller.Get()) live->OnMoneyAnimationEnded();
     });
   };
   if (MovingCoinsElement* coins = _movingCoins.Get()) {
+    SetMoneyLanding(true);
+    _liftedMoney = true;
     coins->Play(collected, ended);
   } else {
     collected();

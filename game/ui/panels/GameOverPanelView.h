@@ -51,6 +51,7 @@ class GameOverPanelView final : public PanelView<Controllers::GameOverPanelContr
  private:
   Engine::ScopedSubscription _successClick, _failedClick;
   bool _closing = false;
+  bool _liftedMoney = false;  // the money counter is lifted over the dimming for the coin flight
 };
 
 }  // namespace Game::Scripts::UI::Views::Panels

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -31,6 +33,14 @@ class UpgradeButtonElement final : public Engine::Component {
   Engine::Color buttonColor{1, 1, 1, 1};
   Engine::Handle<Engine::UI::Label> nameText;
   Engine::Handle<Engine::UI::Label> costText;
+  // The upgrade's level, in a tag of its own: levelFormat with "{0}" for the levels bought + 1.
+  Engine::Handle<Engine::UI::Label> levelText;
+  std::string levelFormat = "Lv {0}";
+  // What a purchase of Earning now pays, shown for rewardSeconds above the button: rewardFormat
+  // with "{roll}" and "{break}" for the new reward of a roll and of a break.
+  Engine::Handle<Engine::UI::Label> rewardText;
+  std::string rewardFormat = "+{roll} a roll, +{break} a break";
+  float rewardSeconds = 1.6f;
   // While the price is out of reach: a shade over the whole button and the price in its warning
   // colour, so an unavailable upgrade reads as such at a glance, not as a slightly duller one.
   Engine::Handle<Engine::SceneObject> unaffordableShade;
@@ -51,6 +61,7 @@ class UpgradeButtonElement final : public Engine::Component {
   void SetName();
   // The current price as decimal text followed by "$" ("30$").
   void UpdateCost();
+  void UpdateLevel();
   // Enabled exactly when the money owned covers the current price; the flag changes nothing.
   void UpdateInteractableStatus(bool isToggledByForce);
   void UpdateButtonStatus();
@@ -66,8 +77,10 @@ class UpgradeButtonElement final : public Engine::Component {
   int OwnedMoney() const;
   int CurrentPrice() const;
   void PopIcon();
+  void ShowReward();
 
   Engine::ScopedSubscription _clickSubscription;
+  Engine::TweenHandle _reward;
 };
 
 }  // namespace Game::Scripts::UI::Views::Elements

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/balance/BalanceCommand.h"
+#include "tests/app/ProgramProcess.h"
 
 namespace {
 
@@ -203,6 +205,80 @@ TEST_F(BalanceCommand, AWorkerStoppedByItsWatchdogIsReportedInTheLevelItHungWith
   EXPECT_EQ(summary["workers"][0]["exitStatus"], 3);
 }
 
+// The processes started with --parent-pid `parent`, found by their command lines.
+std::vector<pid_t> HelpersOf(pid_t parent) {
+  const std::string mark = std::string("--parent-pid") + '\0' + std::to_string(parent) + '\0';
+  std::vector<pid_t> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (Read(entry.path() / "cmdline").find(mark) != std::string::npos) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+std::vector<fs::path> ScratchFolders(const fs::path& temp) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(temp))
+    if (entry.path().filename().string().rfind("ketterfall-balance-", 0) == 0) found.push_back(entry.path());
+  return found;
+}
+
+TEST_F(BalanceCommand, AHardKilledReportTakesItsWorkersAlongAndTheNextReportSweepsTheirFolder) {
+  const fs::path temp = dir / "tmp";
+  fs::create_directories(temp);
+  ::setenv("TMPDIR", temp.c_str(), 1);
+  const fs::path report = dir / "report";
+  {
+    App::Testing::ProgramProcess killed(
+        {"balance", "--levels", "200", "--runs", "2", "--policies", "none", "--jobs", "2", "--out", report.string()}, dir);
+    ASSERT_TRUE(killed.Started());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (HelpersOf(killed.Pid()).size() < 2 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(HelpersOf(killed.Pid()).size(), 2u) << "the workers did not start";
+    const auto scratch = ScratchFolders(temp);
+    ASSERT_EQ(scratch.size(), 1u);
+    struct stat info {};
+    ASSERT_EQ(::stat(scratch[0].c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << "other users can read the workers' stores";
+
+    killed.Signal(SIGKILL);
+    killed.Wait(std::chrono::seconds(10));
+    const pid_t gone = killed.Pid();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!HelpersOf(gone).empty() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(HelpersOf(gone).empty()) << "workers outlived their report";
+    ASSERT_EQ(ScratchFolders(temp).size(), 1u) << "a killed report cannot clean up after itself";
+  }
+  EXPECT_EQ(Balance({"--levels", "1", "--runs", "1", "--policies", "none", "--out", (dir / "next").string()}), 0)
+      << err.str();
+  ::unsetenv("TMPDIR");
+  EXPECT_TRUE(ScratchFolders(temp).empty()) << "the killed report's folder was not swept";
+}
+
+TEST_F(BalanceCommand, MoreJobsThanCoresAreLoweredToTheCoresWithAWarning) {
+  const fs::path report = dir / "report";
+  ASSERT_EQ(Balance({"--levels", "1", "--runs", "1", "--policies", "none", "--jobs", "1024", "--out", report.string()}), 0)
+      << err.str();
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  EXPECT_NE(err.str().find("--jobs 1024 is more than the " + std::to_string(cores) + " cores"), std::string::npos)
+      << err.str();
+  EXPECT_EQ(Summary(report)["run"]["jobs"], cores);
+}
+
+TEST_F(BalanceCommand, AReportFileThatCannotBeWrittenLeavesNoTemporaryFileBehind) {
+  const fs::path report = dir / "report";
+  fs::create_directories(report / "summary.json");  // a folder where the file goes
+  EXPECT_EQ(Balance({"--levels", "1", "--runs", "1", "--policies", "none", "--out", report.string()}), 1);
+  EXPECT_NE(err.str().find("summary.json"), std::string::npos) << err.str();
+  for (const auto& entry : fs::directory_iterator(report)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name[0] != '.' && name.find("tmp") == std::string::npos) << "left behind: " << name;
+  }
+}
+
 TEST_F(BalanceCommand, BadArgumentsAreRefusedWithStatusTwoBeforeAnyWorkerRuns) {
   const std::string out = (dir / "never").string();
   const std::vector<std::vector<std::string>> cases = {
@@ -211,6 +287,7 @@ TEST_F(BalanceCommand, BadArgumentsAreRefusedWithStatusTwoBeforeAnyWorkerRuns) {
       {"--levels", "ten", "--out", out},
       {"--levels", "2"},
       {"--out", out, "--colour"},
+      {"--jobs", "2", "--out", out, "--jobs=3"},
   };
   for (const auto& args : cases) {
     EXPECT_EQ(Balance(args), 2) << args[1];

@@ -195,6 +195,58 @@ TEST_F(ReplayCommand, QuittingDuringASaveStopsTheExportAndLeavesNoPartOfAPicture
     EXPECT_EQ(entry.path().filename(), "last-level.crash") << "left behind: " << entry.path();
 }
 
+TEST_F(ReplayCommand, NeverWritesOverTheStoreWhereverTheOutputLeads) {
+  ASSERT_EQ(played.status, 0) << played.err;
+  const std::string level = (data / "replays" / "last-level.crash").string();
+  // Without --data-dir the folder is the default one, here through XDG_DATA_HOME.
+  const auto home = folder / "xdg";
+  std::filesystem::create_directories(home);
+  std::filesystem::remove(home / "ketterfall");
+  std::filesystem::create_directory_symlink(data, home / "ketterfall");
+  const auto before = Bytes(data / "prefs.db");
+  ASSERT_FALSE(before.empty());
+  const struct {
+    std::vector<std::string> args;
+  } cases[] = {
+      {{"--data-dir", data.string(), "--out", (data / "prefs.db").string()}},
+      {{"--data-dir", data.string(), "--out", (data / "prefs.db-wal").string()}},
+      {{"--data-dir", data.string(), "--out", (data / "replays" / ".." / "prefs.db").string()}},
+      {{"--out", (data / "prefs.db").string()}},
+  };
+  ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"replay", "export", "--level-file", level, "--width", "16"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramResult r = RunProgram(args, folder);
+    EXPECT_EQ(r.status, 2) << c.args.back() << ": " << r.err;
+    EXPECT_NE(r.err.find("store's own file"), std::string::npos) << r.err;
+  }
+  ::unsetenv("XDG_DATA_HOME");
+  EXPECT_TRUE(Bytes(data / "prefs.db") == before);
+  EXPECT_FALSE(std::filesystem::exists(data / "prefs.db-wal"));
+}
+
+TEST_F(ReplayCommand, ALevelFileLongerThanTheLongestCrashIsCutThere) {
+  ASSERT_EQ(played.status, 0) << played.err;
+  std::string error;
+  auto crash = Game::Replay::LoadRecording(data / "replays" / "last-level.crash", &error);
+  ASSERT_TRUE(crash) << error;
+  // A file made elsewhere: 21 s of frames (the recorded ones over and over), past the 20 s
+  // replay_export.json keeps.
+  const auto recorded = crash->frames;
+  crash->frames.clear();
+  for (int i = 0; i < 21 * crash->fps; ++i) crash->frames.push_back(recorded[static_cast<std::size_t>(i) % recorded.size()]);
+  const auto longer = folder / "long.crash";
+  ASSERT_TRUE(Game::Replay::SaveRecording(*crash, longer, &error)) << error;
+  const ProgramResult r = Export({"--level-file", longer.string(), "--out", (folder / "long.webp").string(), "--width", "16"});
+  if (skipped) GTEST_SKIP() << "no OpenGL context";
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("(" + std::to_string(20 * crash->fps) + " frames"), std::string::npos) << r.out;
+  const auto a = Decode(folder / "long.webp");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->endMs, 20000);
+}
+
 TEST_F(ReplayCommand, RefusesBadArgumentsAndFilesThatAreNotACrashWritingNothing) {
   std::ofstream(folder / "garbage.crash") << "not a crash";
   const auto empty = FreshFolder("replay-empty");
@@ -213,6 +265,7 @@ TEST_F(ReplayCommand, RefusesBadArgumentsAndFilesThatAreNotACrashWritingNothing)
       {{"replay", "export", "--width", "2x"}, "--width"},
       {{"replay", "export", "--out"}, "needs a value"},
       {{"replay", "export", "--speed", "2"}, "unknown option --speed"},
+      {{"replay", "export", "--width", "90", "--width=100"}, "option --width is given twice"},
       {{"replay", "export", "--data-dir", data.string(), "--out", (folder / "no" / "x.webp").string()}, "no folder"},
   };
   for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "sdk/records/RecordLineReader.h"
 #include "sdk/records/RecordReader.h"
 #include "sdk/records/RecordWriter.h"
 
@@ -98,6 +99,22 @@ TEST_F(RecordWriterTest, RollingOverKeepsEveryLineOnceAndTheFilesBounded) {
   ASSERT_FALSE(seen.empty());
   for (std::size_t k = 1; k < seen.size(); ++k) EXPECT_EQ(seen[k], seen[k - 1] + 1);
   EXPECT_EQ(seen.back(), 39);
+}
+
+TEST_F(RecordWriterTest, ALinePastTheBoundKeepsItsCallAndSizeAndTheReadersPassOverLongerOnes) {
+  {
+    RecordWriter writer("svc", dir);
+    writer.Write(1.0, "load", {{"page", std::string(MAX_RECORD_LINE_BYTES, 'x')}});
+    writer.Write(2.0, "stop");
+  }
+  auto lines = Lines(File());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].rfind(R"({"t": 1.0, "call": "load", "omittedBytes": )", 0), 0u) << lines[1].substr(0, 80);
+  // A line past the bound that some other writer left: the reader neither keeps nor returns it.
+  { std::ofstream(File(), std::ios::app) << std::string(MAX_RECORD_LINE_BYTES + 1, 'y') << "\n" << R"({"t": 3.0, "call": "go"})" << "\n"; }
+  const auto read = ReadRecord(dir, "svc");
+  ASSERT_EQ(read.size(), 4u);
+  EXPECT_EQ(read.back()["call"], "go");
 }
 
 TEST_F(RecordWriterTest, WithoutAFolderNothingIsWrittenAnywhere) {

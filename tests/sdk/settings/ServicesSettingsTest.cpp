@@ -83,15 +83,19 @@ TEST_F(ServicesSettingsTest, ASizeOrTimeoutOutOfItsRangeIsRefusedNamingTheFileAn
       {R"({"records": {"maxBytes": 1e300}})", "records.maxBytes", false},
       {R"({"records": {"maxBytes": 4095}})", "records.maxBytes", false},
       {R"({"records": {"maxBytes": 0.5}})", "records.maxBytes", false},
-      {R"({"records": {"maxBytes": 1073741825}})", "records.maxBytes", false},
+      {R"({"records": {"maxBytes": 16777217}})", "records.maxBytes", false},
+      {R"({"records": {"maxBytes": 1073741824}})", "records.maxBytes", false},
       {R"({"records": {"maxBytes": 4096}})", "records.maxBytes", true},
-      {R"({"records": {"maxBytes": 1073741824}})", "records.maxBytes", true},
+      {R"({"records": {"maxBytes": 16777216}})", "records.maxBytes", true},
       {R"({"ipLookup": {"timeoutSeconds": 0}})", "ipLookup.timeoutSeconds", false},
       {R"({"ipLookup": {"timeoutSeconds": -5}})", "ipLookup.timeoutSeconds", false},
       {R"({"ipLookup": {"timeoutSeconds": 1e19}})", "ipLookup.timeoutSeconds", false},
       {R"({"ipLookup": {"timeoutSeconds": 3600}})", "ipLookup.timeoutSeconds", true},
       {R"({"remoteConfig": {"timeoutSeconds": 86400}})", "remoteConfig.timeoutSeconds", false},
       {R"({"remoteConfig": {"timeoutSeconds": 0.001}})", "remoteConfig.timeoutSeconds", true},
+      {R"({"webView": {"scriptTimeLimitSeconds": 0}})", "webView.scriptTimeLimitSeconds", false},
+      {R"({"webView": {"scriptTimeLimitSeconds": 1e9}})", "webView.scriptTimeLimitSeconds", false},
+      {R"({"webView": {"scriptTimeLimitSeconds": 60}})", "webView.scriptTimeLimitSeconds", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.override);

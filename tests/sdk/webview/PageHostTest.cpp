@@ -1,5 +1,7 @@
 // The page host: only packaged pages, the page's own scripts really run (the trackers' queues
-// fill), and a script that throws or runs out of heap answers a non-"0" code without a crash.
+// fill), a script that throws or runs out of heap answers a non-"0" code without a crash, and one
+// that does not end is stopped at its time limit.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -59,6 +61,34 @@ TEST_F(PageHostTest, ScriptsThatFailAnswerANonZeroCodeAndThePageLivesOn) {
     EXPECT_EQ(host.Evaluate(c.script).code, c.code);
   }
   EXPECT_EQ(host.Evaluate("kept + 1").value, "42") << "the page's state survived its failed scripts";
+}
+
+// Loops a script cannot leave by itself, also when it catches what stops it.
+const char* const ENDLESS[] = {
+    "for (;;) {}",
+    "while (true) { try { for (;;) {} } catch (e) {} finally { } }",
+    "function f() { return f() + f(); } for (;;) { try { f(); } catch (e) {} }",
+};
+
+TEST_F(PageHostTest, AScriptThatDoesNotEndIsStoppedAtItsTimeLimitWhileLoadingAndWhenEvaluated) {
+  constexpr double LIMIT = 0.05;
+  for (const char* loop : ENDLESS) {
+    SCOPED_TRACE(loop);
+    const auto start = std::chrono::steady_clock::now();
+    Page("loops.html", std::string("<script>var before = 1;</script><script>") + loop + "</script>");
+    PageHost host(folder, PageHost::DEFAULT_HEAP_BYTES, LIMIT);
+    const PageLoad load = host.Load("loops.html");
+    EXPECT_FALSE(load.ok) << "a page whose script never ends never finishes loading";
+    EXPECT_TRUE(load.timedOut);
+    EXPECT_NE(load.error.find("time limit"), std::string::npos) << load.error;
+
+    Page("ok.html", "<script>var kept = 41;</script>");
+    ASSERT_TRUE(host.Load("ok.html").ok);
+    const ScriptResult stopped = host.Evaluate(loop);
+    EXPECT_EQ(stopped.code, RESULT_TIMED_OUT) << stopped.value;
+    EXPECT_EQ(host.Evaluate("kept + 1").value, "42") << "the page lives on after a stopped evaluation";
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20 * LIMIT);
+  }
 }
 
 TEST_F(PageHostTest, OnlyAPlainFileOfThePackagedFolderLoads) {

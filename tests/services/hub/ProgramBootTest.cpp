@@ -56,7 +56,7 @@ TEST(ProgramBoot, ServiceSettingsThatAreWrongStopTheProgramWithOneLineNamingFile
   } cases[] = {
       {R"({"mediation": {"interstitial": {"fill": "always"}}})", "mediation.interstitial.fill"},
       {R"({"ipLookup": )", "does not parse"},
-      {R"({"records": {"maxBytes": -1}})", "records.maxBytes: expected a number from 4096 to 1073741824, got -1"},
+      {R"({"records": {"maxBytes": -1}})", "records.maxBytes: expected a number from 4096 to 16777216, got -1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,4 +1,5 @@
 // The install pixel: which scripts each launch runs, what it logs, and when the view goes.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,9 +28,10 @@ class Pixel : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   // A launch on the shared store; `page` replaces the packaged page when given.
-  PixelWebView& Launch(const std::string& page = "") {
+  PixelWebView& Launch(const std::string& page = "", const nlohmann::json& overrides = nlohmann::json::object()) {
     world.Relaunch();
     auto loaded = Sdk::Settings::LoadServicesSettings(std::nullopt);
+    loaded.settings.merge_patch(overrides);
     Sdk::Adapters::Configure(world.World(), dir, std::make_shared<Sdk::Settings::ServicesSettings>(loaded.settings));
     if (!page.empty()) {
       std::ofstream(dir / "web" / PixelWebView::PAGE) << page;
@@ -64,6 +66,7 @@ TEST_F(Pixel, TheFirstLaunchSendsTheFirstTimeEventsAndLaterLaunchesTheOthers) {
   Launch();
   Frames(40);
   EXPECT_TRUE(PixelGone()) << "both trackers answered";
+  EXPECT_FALSE(world.Store().HasPendingChanges()) << "the cleared first-time flag is on disk at once";
   Launch();
   Frames(40);
   EXPECT_EQ(Evaluated(), (std::vector<std::string>{
@@ -101,6 +104,34 @@ TEST_F(Pixel, AFailingTrackerIsLoggedWithItsCodeAndStillCountsAsAnswered) {
       "Ostravane -> [Pixel] An error occured while sending Pixel page Snap \"FirstTimePlaying\" event with error code: 1",
       Engine::LogSeverity::Error));
   EXPECT_FALSE(log.Sink().Contains("Facebook"));
+  EXPECT_TRUE(PixelGone());
+}
+
+TEST_F(Pixel, APageFinishingBeforeItsTextIsReadIsStillHeard) {
+  Launch("", {{"webView", {{"loadLatencySeconds", 0.0}}}});
+  Frames(40);
+  EXPECT_EQ(Evaluated(), (std::vector<std::string>{"fbq('trackCustom', 'FirstTimePlaying');=0",
+                                                   "snaptr('track', 'CUSTOM_EVENT_1');=0"}));
+  EXPECT_TRUE(PixelGone());
+}
+
+TEST_F(Pixel, AScriptThatDoesNotEndIsStoppedAndThePixelEndsAsForAFailedLoadOrAFailedTracker) {
+  const nlohmann::json limit = {{"webView", {{"scriptTimeLimitSeconds", 0.05}}}};
+  // While the page loads: the page fails, no tracker runs.
+  Launch("<script>function fbq() {} for (;;) {}</script>", limit);
+  Frames(40);
+  EXPECT_TRUE(Evaluated().empty());
+  EXPECT_TRUE(PixelGone());
+
+  // In the tracker's call: it answers a failed result, logged once, and counts as answered.
+  Launch("<script>function fbq() { for (;;) { try { for (;;) {} } catch (e) {} } }</script>", limit);
+  Frames(40);
+  EXPECT_EQ(Evaluated(), std::vector<std::string>{"fbq('trackCustom', 'FirstTimePlaying');=4"});
+  const auto& entries = log.Sink().entries;
+  EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                          [](const auto& e) { return e.severity == Engine::LogSeverity::Error; }),
+            1);
+  EXPECT_TRUE(log.Sink().Contains("Facebook \"FirstTimePlaying\" event with error code: 4"));
   EXPECT_TRUE(PixelGone());
 }
 

@@ -1,6 +1,7 @@
 // The program's runs: two headless runs on one data folder send the pixel page's first-time
 // events in the first and the returning events in the second (and `ketterfall events` shows
-// them); the link the program is opened with reaches the deep-link parser.
+// them); the link the program is opened with reaches the deep-link parser, and its warning reaches
+// the terminal with the link's control bytes escaped.
 #include <gtest/gtest.h>
 
 #include "app/ProgramProcess.h"
@@ -60,6 +61,19 @@ TEST(ProgramDeepLink, TheOpeningLinkIsReadAtStartUpAndAMalformedOneWarnsOnceWith
     for (std::size_t at = 0; (at = run.Err().find("DeepLinkManager ->", at)) != std::string::npos; ++at) ++warnings;
     EXPECT_EQ(warnings, c.warnings) << run.Err();
   }
+}
+
+TEST(ProgramDeepLink, ALinksControlBytesReachTheTerminalEscaped) {
+  const auto out = FreshFolder("deeplink-escape-out");
+  const auto dir = FreshFolder("deeplink-escape");
+  // A link that would clear the screen and retitle the window if its warning printed it raw.
+  ProgramProcess run({"--headless", "--frames", "3", "--data-dir", dir.string(), "--open-link",
+                      "ketterfall://x\x1b[2J\x1b]0;owned\x07\r"},
+                     out);
+  ASSERT_EQ(run.Wait(std::chrono::seconds(60)), 0) << run.Err();
+  const std::string err = run.Err();
+  EXPECT_NE(err.find(R"(link "ketterfall://x\x1b[2J\x1b]0;owned\x07\r")"), std::string::npos) << err;
+  for (const char c : err) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
 }
 
 }  // namespace

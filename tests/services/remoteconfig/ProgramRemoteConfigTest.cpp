@@ -1,8 +1,11 @@
 // The program with its remote config pointed at a local file, then at a local HTTP server: the
 // headless run applies the source's configuration and reports it to app tracking, and
 // `ketterfall events` shows it.
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,34 @@ TEST(ProgramRemoteConfig, AHeadlessRunAppliesAndReportsTheConfigurationOfALocalF
 TEST(ProgramRemoteConfig, AHeadlessRunAppliesAndReportsTheConfigurationOfALocalHttpServer) {
   Testing::ScriptedHttpServer server({{"/rc.json", {200, R"({"ConfigID": "cfg-http"})"}}});
   RunWithSource(server.Url("/rc.json"), "cfg-http");
+}
+
+}  // namespace
+
+namespace {
+
+// A run killed right after its fetch keeps what the fetch activated: the next run starts with it
+// as the cached configuration, not as a first time.
+TEST(ProgramRemoteConfig, ValuesActivatedBeforeTheRunIsKilledAreTheNextRunsCachedConfiguration) {
+  const auto dir = FreshFolder("rc-killed");
+  const auto out = FreshFolder("rc-killed-out");
+  std::ofstream(dir / "rc.json") << R"({"ConfigID": "cfg-kept"})";
+  std::ofstream(dir / "services.json") << nlohmann::json{{"remoteConfig", {{"source", (dir / "rc.json").string()}}}}.dump();
+  {
+    ProgramProcess run({"--headless", "--realtime", "--frames", "100000", "--data-dir", dir.string()}, out);
+    bool activated = false;
+    for (int i = 0; i < 400 && !activated; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      for (const auto& line : Sdk::Records::ReadRecord(dir, "firebase"))
+        activated |= line.value("call", "") == "remote_config_activate" && line.value("changed", false);
+    }
+    ASSERT_TRUE(activated) << "the fetch was not activated: " << run.Err();
+    run.Signal(SIGKILL);
+    ASSERT_EQ(run.Wait(std::chrono::seconds(10)), -2);
+  }
+  ProgramProcess get({"store", "get", "Sdk.RemoteConfig.Activated", "--data-dir", dir.string()}, out);
+  ASSERT_EQ(get.Wait(std::chrono::seconds(30)), 0) << get.Err();
+  EXPECT_NE(get.Out().find("cfg-kept"), std::string::npos) << get.Out();
 }
 
 }  // namespace

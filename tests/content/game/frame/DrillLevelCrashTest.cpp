@@ -195,12 +195,13 @@ TEST_F(DrillLevel, EveryPaidRollAndBreakPopsUpAndTheRunningTotalShowsTheLevelsMo
     auto* feedback = level->EarningFeedback();
     EXPECT_FALSE(feedback->totalGroup->ActiveSelf()) << "no total before any money";
     bool landed = false;
-    int shownAtLanding = -1;
+    int shownAtLanding = -1, popupsAtLanding = -1;
     std::string totalAtLanding;
     GB::PlayerCharacterBehaviour::Grounded.Subscribe([&] {
       if (landed) return;
       landed = true;
-      shownAtLanding = feedback->PopupsShown();
+      shownAtLanding = feedback->PaymentsShown();
+      popupsAtLanding = feedback->PopupsShown();
       totalAtLanding = feedback->totalLabel->text;
     });
     bool totalDuringReplay = false;
@@ -208,7 +209,9 @@ TEST_F(DrillLevel, EveryPaidRollAndBreakPopsUpAndTheRunningTotalShowsTheLevelsMo
       if (level->dummyPlayer->IsPlaying() && feedback->totalGroup->ActiveInHierarchy()) totalDuringReplay = true;
     });
     ASSERT_TRUE(landed);
-    EXPECT_EQ(shownAtLanding, level->PaidRolls() + level->PaidBreaks()) << "one pop-up per paid roll and break";
+    EXPECT_EQ(shownAtLanding, level->PaidRolls() + level->PaidBreaks()) << "every paid roll and break is shown";
+    EXPECT_LT(popupsAtLanding, shownAtLanding) << "breaks landing together share one number";
+    EXPECT_GT(popupsAtLanding, level->PaidRolls() / 2) << "rolls, apart in time, keep numbers of their own";
     EXPECT_GT(level->PaidBreaks(), 0);
     EXPECT_EQ(totalAtLanding, "+" + Game::Scripts::Extensions::KiloFormatter::KiloFormat(level->MoneyGainedOnLevel()));
     EXPECT_FALSE(totalDuringReplay) << "the total leaves with the flight";

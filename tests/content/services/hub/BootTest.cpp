@@ -21,6 +21,7 @@
 #include "services/hub/NotificationManager.h"
 #include "services/hub/Ostravane.h"
 #include "services/hub/OstravaneInitializer.h"
+#include "services/platform/GDPRManager.h"
 #include "services/remoteconfig/RCManager.h"
 #include "support/FrameLoop.h"
 #include "support/GameTestWorld.h"
@@ -280,6 +281,49 @@ TEST_F(Boot, ConsentAfterTheAdSdkSetsWhetherDataMayBeCollected) {
     EXPECT_LT(std::find(names.begin(), names.end(), "AppTrackingManager.TrackUCS") - names.begin(),
               std::find(names.begin(), names.end(), "AnalyticManager.SetConsentStatus") - names.begin())
         << "app tracking hears the decision first";
+  }
+}
+
+TEST_F(Boot, AGivenConsentIsNotAskedAgainAndEveryChangeOfTheAnswerIsPassedOnAtOnce) {
+  const struct {
+    const char* name;
+    int stored;        // the answer kept from an earlier launch
+    int askedAtStart;  // dialogs the launch shows (the user accepts)
+  } cases[] = {
+      {"given before", 1, 0},
+      {"refused before", 2, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.Relaunch();
+    world.Store().DeleteAll();
+    world.Store().SetInt(Sdk::Mediation::RecordingMediation::CONSENT_KEY, c.stored);
+    steps.clear();
+    Start({{"mediation", {{"consentRegion", true}}}});
+    int shown = 0, answer = 1;
+    Sdk::Adapters::Current().mediation.SetConsentPresenter([&](std::function<void(int)> answered) {
+      ++shown;
+      answered(answer);
+    });
+    ASSERT_TRUE(RunUntilMainSceneLoaded(30));
+    ASSERT_TRUE(Testing::RunUntil(W(), [this] { return FrameOf("AnalyticManager.SetConsentStatus") != -1; }, 120));
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(shown, c.askedAtStart);
+    EXPECT_TRUE(Ostravane::AnalyticManager().CanCollect());
+
+    // Later in the session the player answers a dialog again: each change reaches app tracking,
+    // then analytics, on the frame it is given.
+    for (const int next : {2, 1}) {
+      SCOPED_TRACE(next == 2 ? "refused in the session" : "given again");
+      answer = next;
+      steps.clear();
+      static_cast<GDPRManager&>(Ostravane::GDPRManager()).ShowConsentDialog();
+      Frame();
+      Frame();
+      EXPECT_EQ(Ostravane::AppTrackingManager().CanCollect(), next == 1);
+      EXPECT_EQ(Ostravane::AnalyticManager().CanCollect(), next == 1);
+      EXPECT_EQ(StepNames(), (std::vector<std::string>{"AppTrackingManager.TrackUCS", "AnalyticManager.SetConsentStatus"}));
+    }
   }
 }
 

@@ -63,6 +63,57 @@ TEST_F(RCManagerTest, AFetchAfterTheGraceDelayIsNotAppliedThisRunButIsTheNextRun
   EXPECT_TRUE(Sent("ConfigTag", "AppliedConfig").empty()) << "the start-up apply reports nothing";
 }
 
+TEST_F(RCManagerTest, StartUpEndsOnceAtTheGraceDelayWhenTheBackendOrTheAdvertisingIdNeverAnswers) {
+  const struct {
+    const char* name;
+    nlohmann::json overrides;
+  } cases[] = {
+      {"backend silent", {{"analyticsBackend", {{"latencySeconds", 100000}}}}},
+      {"advertising id silent", {{"attribution", {{"advertisingIdLatencySeconds", 1e9}}}}},
+      {"backend late, every fetch failing", {{"analyticsBackend", {{"latencySeconds", 3.0}}}, {"remoteConfig", {{"fetchFails", true}}}}},
+      {"backend late, the fetch answering", {{"analyticsBackend", {{"latencySeconds", 3.0}}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.Relaunch();
+    Values({{"ConfigID", "cfg-late"}, {"InterstitialShowGap", 45}});
+    Start(c.overrides);
+    ASSERT_TRUE(RunUntilMainSceneLoaded(400));
+    EXPECT_NEAR(Engine::Time::UnscaledTime(), 2.0, 0.1) << "start-up ends at the grace delay";
+    EXPECT_EQ(startUp, std::vector<bool>{false});
+    EXPECT_EQ(Sent("ConfigTag", "AppliedConfig"), std::vector<std::string>{"FirstTime"}) << "the held values, reported";
+    RunFrames(8 * 60);
+    EXPECT_EQ(startUp, std::vector<bool>{false}) << "raised once, whatever came later";
+    EXPECT_EQ(RCDefaultValues::InterstitialShowGap(), 30) << "nothing taken over later changes the values in force";
+    EXPECT_EQ(RCManager::UsingConfigId(), "FirstTime");
+    EXPECT_EQ(Sent("ConfigTag", "AppliedConfig").size(), 1u);
+  }
+}
+
+TEST_F(RCManagerTest, TheResponseTimeCountsFromTheFetchRequest) {
+  const struct {
+    const char* name;
+    double backendLatency, fetchLatency;
+    double low, high;
+  } cases[] = {
+      {"answered on the next frame", 0.0, 0.0, 0.0, 0.05},
+      {"backend slow to start", 1.5, 0.3, 0.28, 0.36},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.Relaunch();
+    Values({{"ConfigID", "cfg-7"}});
+    Start({{"analyticsBackend", {{"latencySeconds", c.backendLatency}}}, {"remoteConfig", {{"fetchLatencySeconds", c.fetchLatency}}}});
+    ASSERT_TRUE(RunUntilMainSceneLoaded());
+    const auto events = sent.Named("RC_ResponseTime");
+    ASSERT_EQ(events.size(), 1u);
+    const auto* time = events[0]->parameters.Find("rsp_time");
+    ASSERT_TRUE(time && std::holds_alternative<float>(*time));
+    EXPECT_GE(std::get<float>(*time), c.low);
+    EXPECT_LE(std::get<float>(*time), c.high);
+  }
+}
+
 TEST_F(RCManagerTest, TheShowGapFollowsAWholeOrNumericTextValueAndOtherwiseKeepsItsValue) {
   const struct {
     const char* name;
