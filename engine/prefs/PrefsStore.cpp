@@ -280,72 +280,78 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
   return std::unique_ptr<PrefsStore>(new PrefsStore(Backing::Memory, OpenMode::Game, {}));
 }
 
-PrefsStore::OpenResult PrefsStore::Open(const fs::path& dataDir, OpenMode mode) {
+// A reader's store: the file's values as they are now, without the folder's lock and without
+// writing anything.
+PrefsStore::OpenResult PrefsStore::OpenSnapshot(const fs::path& dataDir, OpenMode mode) {
   const fs::path file = dataDir / FILE_NAME;
   const std::string dir = dataDir.string();
-
-  if (mode == OpenMode::Reader) {
-    OpenResult result;
-    // A log without its store means the same to every command: the store is not valid.
-    if (auto orphan = OrphanSidecar(file)) {
-      return Failure(OpenError::InvalidStore,
-                     fmt::format("{} is not a valid Ketterfall store: {} is left without it",
-                                 file.string(), orphan->string()));
-    }
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) {
-      const int e = errno;
-      if (e != ENOENT) {
-        return Failure(OpenError::FolderUnusable,
-                       fmt::format("cannot read the data folder {}: {}", dir, std::strerror(e)));
-      }
-      // Nothing flushed yet: an empty store, and reading creates nothing.
-      result.store.reset(new PrefsStore(Backing::Snapshot, mode, file));
-      return result;
-    }
-    auto inspectReadOnly = [](const fs::path& path) {
-      std::string error;
-      auto connection = Connection::OpenReadOnly(path, error);
-      return connection ? Inspect(connection->Db()) : Verdicted(Verdict::Failed, error);
-    };
-    Inspection inspection = inspectReadOnly(file);
-    // A log left in a folder the reader may not write to cannot be read in place (its index
-    // file cannot be made there): read a private copy of the two files instead.
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    if (inspection.verdict == Verdict::Failed && PathExists(file.string() + "-wal") &&
-        ::access(folder.c_str(), W_OK) != 0) {
-      std::string pattern = (fs::temp_directory_path() / "ketterfall-read-XXXXXX").string();
-      if (::mkdtemp(pattern.data())) {
-        const fs::path copy = fs::path(pattern) / FILE_NAME;
-        std::error_code ec;
-        fs::copy_file(file, copy, ec);
-        if (!ec) fs::copy_file(file.string() + "-wal", copy.string() + "-wal", ec);
-        if (!ec) inspection = inspectReadOnly(copy);
-        fs::remove_all(pattern, ec);
-      }
-    }
-    if (inspection.verdict == Verdict::Invalid) {
-      return Failure(OpenError::InvalidStore,
-                     fmt::format("{} is not a valid Ketterfall store: {}", file.string(),
-                                 inspection.reason));
-    }
-    if (inspection.verdict == Verdict::Failed) {
+  OpenResult result;
+  // A log without its store means the same to every command: the store is not valid.
+  if (auto orphan = OrphanSidecar(file)) {
+    return Failure(OpenError::InvalidStore,
+                   fmt::format("{} is not a valid Ketterfall store: {} is left without it",
+                               file.string(), orphan->string()));
+  }
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) {
+    const int e = errno;
+    if (e != ENOENT) {
       return Failure(OpenError::FolderUnusable,
-                     fmt::format("cannot read the store {}: {}", file.string(), inspection.reason));
+                     fmt::format("cannot read the data folder {}: {}", dir, std::strerror(e)));
     }
+    // Nothing flushed yet: an empty store, and reading creates nothing.
     result.store.reset(new PrefsStore(Backing::Snapshot, mode, file));
-    result.store->_values = std::move(inspection.values);
     return result;
   }
+  auto inspectReadOnly = [](const fs::path& path) {
+    std::string error;
+    auto connection = Connection::OpenReadOnly(path, error);
+    return connection ? Inspect(connection->Db()) : Verdicted(Verdict::Failed, error);
+  };
+  Inspection inspection = inspectReadOnly(file);
+  // A log left in a folder the reader may not write to cannot be read in place (its index
+  // file cannot be made there): read a private copy of the two files instead.
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (inspection.verdict == Verdict::Failed && PathExists(file.string() + "-wal") &&
+      ::access(folder.c_str(), W_OK) != 0) {
+    std::string pattern = (fs::temp_directory_path() / "ketterfall-read-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) {
+      const fs::path copy = fs::path(pattern) / FILE_NAME;
+      std::error_code ec;
+      fs::copy_file(file, copy, ec);
+      if (!ec) fs::copy_file(file.string() + "-wal", copy.string() + "-wal", ec);
+      if (!ec) inspection = inspectReadOnly(copy);
+      fs::remove_all(pattern, ec);
+    }
+  }
+  if (inspection.verdict == Verdict::Invalid) {
+    return Failure(OpenError::InvalidStore,
+                   fmt::format("{} is not a valid Ketterfall store: {}", file.string(),
+                               inspection.reason));
+  }
+  if (inspection.verdict == Verdict::Failed) {
+    return Failure(OpenError::FolderUnusable,
+                   fmt::format("cannot read the store {}: {}", file.string(), inspection.reason));
+  }
+  result.store.reset(new PrefsStore(Backing::Snapshot, mode, file));
+  result.store->_values = std::move(inspection.values);
+  return result;
+}
 
+namespace {
+
+// Makes the data folder and takes its lock for this process (`lockFd`); the refusal otherwise.
+std::optional<PrefsStore::OpenResult> LockFolder(const fs::path& dataDir, int& lockFd) {
+  using OpenError = PrefsStore::OpenError;
+  const std::string dir = dataDir.string();
   std::error_code ec;
   fs::create_directories(dataDir, ec);
   if (ec) {
     return Failure(OpenError::FolderUnusable,
                    fmt::format("cannot create the data folder {}: {}", dir, ec.message()));
   }
-  const fs::path lockPath = dataDir / LOCK_FILE_NAME;
-  const int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const fs::path lockPath = dataDir / PrefsStore::LOCK_FILE_NAME;
+  lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (lockFd < 0) {
     return Failure(OpenError::FolderUnusable,
                    fmt::format("cannot use the data folder {}: {}: {}", dir, lockPath.string(),
@@ -367,6 +373,17 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& dataDir, OpenMode mode) 
     return Failure(OpenError::FolderUnusable,
                    fmt::format("cannot lock the data folder {}: {}", dir, std::strerror(e)));
   }
+
+  return std::nullopt;
+}
+
+}  // namespace
+
+PrefsStore::OpenResult PrefsStore::Open(const fs::path& dataDir, OpenMode mode) {
+  const fs::path file = dataDir / FILE_NAME;
+  if (mode == OpenMode::Reader) return OpenSnapshot(dataDir, mode);
+  int lockFd = -1;
+  if (auto refused = LockFolder(dataDir, lockFd)) return std::move(*refused);
 
   // From here the store owns the lock; returning without it releases the lock.
   std::unique_ptr<PrefsStore> store(new PrefsStore(Backing::File, mode, file));
