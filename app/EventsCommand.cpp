@@ -16,6 +16,7 @@
 
 #include "app/ExitStatus.h"
 #include "app/StopSignal.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/TerminalText.h"
 #include "sdk/records/RecordLineReader.h"
 
@@ -143,7 +144,7 @@ class ServiceStream {
     for (; _source < _sources.size(); ++_source) {
       while (_sources[_source]->Next(line)) {
         if (line.empty()) continue;
-        auto json = nlohmann::ordered_json::parse(line, nullptr, false);
+        auto json = Engine::BoundedJson::Parse<nlohmann::ordered_json>(line).value;
         if (json.is_discarded() || !json.is_object()) continue;  // a line torn by a crash
         const std::string call = json.value("call", "");
         if ((call == "run_started" || call == "run_continued") && json.contains("run") &&
@@ -169,7 +170,7 @@ class ServiceStream {
 }  // namespace
 
 std::string FormatRecord(const std::string& service, const std::string& jsonLine) {
-  const auto json = nlohmann::ordered_json::parse(jsonLine, nullptr, false);
+  const auto json = Engine::BoundedJson::Parse<nlohmann::ordered_json>(jsonLine).value;
   if (json.is_discarded() || !json.is_object()) return Engine::TerminalSafe(service) + " (unreadable line)";
   return FormatObject(service, json);
 }

@@ -22,7 +22,9 @@
 #include "app/replay/LastCrashKeeper.h"
 #include "app/StopSignal.h"
 #include "content/Content.h"
+#include "content/frame/RequiredContent.h"
 #include "engine/assets/ContentData.h"
+#include "engine/core/FatalErrorReport.h"
 #include "engine/core/Log.h"
 #include "engine/input/PointerScript.h"
 #include "engine/runtime/Runtime.h"
@@ -47,35 +49,36 @@ Engine::LogSeverity SeverityOf(const std::string& level) {
 
 // What the run needs from its input, once every piece of it has been checked.
 struct CheckedInputs {
+  ExitStatus refusal = ExitStatus::Clean;  // otherwise why the run does not start, said on `err`
   std::vector<Engine::PointerStep> scriptSteps;
   std::shared_ptr<const Sdk::Settings::ServicesSettings> settings;
 };
 
 // Bad input is refused before anything touches the data folder, and so is an output the run
-// could not write at its end: nothing, after saying why on `err`.
-std::optional<CheckedInputs> CheckInputs(const Options& options, std::ostream& err) {
+// could not write at its end.
+CheckedInputs CheckInputs(const Options& options, std::ostream& err) {
+  CheckedInputs inputs;
+  const auto refuse = [&](ExitStatus status, const std::string& why) {
+    err << "ketterfall: " << why << "\n";
+    inputs.refusal = status;
+    return std::move(inputs);
+  };
   for (const auto& [path, option] : {std::pair{options.report, "--report"}, std::pair{options.screenshot, "--screenshot"}}) {
     if (!path) continue;
-    if (const std::string problem = CheckOutputPath(*path, options.dataDir, option); !problem.empty()) {
-      err << "ketterfall: " << problem << "\n";
-      return std::nullopt;
-    }
+    if (const std::string problem = CheckOutputPath(*path, options.dataDir, option); !problem.empty())
+      return refuse(ExitStatus::BadArguments, problem);
   }
-  CheckedInputs inputs;
   if (options.script) {
     auto parsed = Engine::LoadPointerScript(*options.script);
-    if (!parsed.Ok()) {
-      err << "ketterfall: " << parsed.error << "\n";
-      return std::nullopt;
-    }
+    if (!parsed.Ok()) return refuse(ExitStatus::BadArguments, parsed.error);
     inputs.scriptSteps = std::move(parsed.steps);
   }
+  // Without its levels the scene would idle until the watchdog; say which file is missing instead.
+  if (const std::string missing = Content::MissingRequiredContent(); !missing.empty())
+    return refuse(ExitStatus::Failure, missing);
   auto servicesSettings = Sdk::Settings::LoadServicesSettings(std::optional<std::filesystem::path>(options.dataDir),
                                                                options.servicesPreset);
-  if (!servicesSettings.Ok()) {
-    err << "ketterfall: " << servicesSettings.error << "\n";
-    return std::nullopt;
-  }
+  if (!servicesSettings.Ok()) return refuse(ExitStatus::BadArguments, servicesSettings.error);
   inputs.settings = std::make_shared<const Sdk::Settings::ServicesSettings>(std::move(servicesSettings.settings));
   return inputs;
 }
@@ -103,10 +106,10 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   // From the first moment: a stop asked for while the store opens still leaves through the save.
   InstallStopSignalHandlers();
 
-  auto inputs = CheckInputs(options, err);
-  if (!inputs) return Code(ExitStatus::BadArguments);
-  std::vector<Engine::PointerStep> scriptSteps = std::move(inputs->scriptSteps);
-  auto settings = std::move(inputs->settings);
+  CheckedInputs inputs = CheckInputs(options, err);
+  if (inputs.refusal != ExitStatus::Clean) return Code(inputs.refusal);
+  std::vector<Engine::PointerStep> scriptSteps = std::move(inputs.scriptSteps);
+  auto settings = std::move(inputs.settings);
 
   // A window, an offscreen picture for --screenshot, or nothing; made before the game so that it
   // outlives it.
@@ -130,11 +133,16 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     return Code(ExitStatus::Failure);
   }
   Engine::World& world = runtime->GetWorld();
+  // A run that dies leaves a report for the next one to send; a folder that cannot hold one
+  // costs the report, not the run.
+  if (std::string reportError; !Engine::InstallFatalErrorReport(Engine::FatalErrorReportFolder(options.dataDir), &reportError))
+    err << "ketterfall: " << reportError << "\n";
   Tarnwick::Ostravane::Production::DeepLinkManager::SetLaunchLink(options.openLink);
   Sdk::Haptics::Haptics::Configure(world, options.dataDir, settings->RecordMaxBytes());
   Sdk::Adapters::Configure(world, options.dataDir, settings);
   // A fast headless clock must not outrun outside work in flight; a window or --realtime keeps wall time.
   Sdk::Delivery::MainThreadDelivery::Of(world).SetWaitForOutside(headless && !options.realtime);
+  Sdk::Delivery::MainThreadDelivery::Of(world).SetStopRequested(StopRequested);
   // Sound: a window plays through the sound card. A headless run keeps only the record unless
   // SDL_AUDIODRIVER names an output (the disk driver writes the mix to a file): making the sounds
   // costs a fifth of a second at start, as long as three headless levels.
@@ -171,9 +179,10 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     ++frames;
     if (!front->AfterFrame()) break;  // the screenshot is taken
     if (options.frames && frames >= *options.frames) break;
-    // A run of N levels ends once the ad shown after the last one has closed.
+    // A run of N levels ends once the ad shown after the last one has closed and the service
+    // layer has heard so.
     if (levelsToPlay > 0 && monitor.LevelsPlayedThrough() >= levelsToPlay &&
-        !Sdk::Adapters::Current().mediation.IsShowingFullscreenAd())
+        !Sdk::Adapters::Current().mediation.IsFullscreenAdOpen())
       break;
     if (script && !script->Failure().empty()) {
       err << "ketterfall: " << script->Failure() << "\n";
@@ -191,6 +200,9 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
 
+  // Nothing still on its way from outside is worth waiting for now: the world that would take the
+  // answers is about to go.
+  Sdk::Adapters::Current().http.CancelInFlight();
   if (const std::string failure = crashes.Wait(); !failure.empty())
     err << "ketterfall: the last crash was not kept for sharing: " << failure << "\n";
   const bool saved = runtime->Shutdown();

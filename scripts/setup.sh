@@ -10,6 +10,7 @@ PACKAGES=(
   libfmt-dev libglm-dev fonts-dejavu-core libcairo2-dev libwebp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  binutils
 )
 
 missing=()

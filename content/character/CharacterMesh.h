@@ -14,6 +14,7 @@ inline Engine::MeshRenderer& AddMeshRenderer(Engine::SceneObject& object, const 
     default: look.Box(m.size); break;
   }
   look.Colored(m.colour, m.shininess);
+  look.silhouette = CharacterTuning::Get().silhouette;
   return look;
 }
 

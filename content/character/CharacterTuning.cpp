@@ -134,6 +134,7 @@ Palette ReadPalette(const Node& look) {
 
 void ReadLook(const Node& look, const Palette& palette, CharacterTuning& t) {
   for (const Node& r : look.Items("meshes")) t.meshes.push_back(ReadMesh(r, palette));
+  t.silhouette = look.Number("silhouette", t.silhouette, 0, 1);
   if (const nlohmann::json* parts = look.Raw("parts"); parts && parts->is_object()) {
     for (auto it = parts->begin(); it != parts->end(); ++it) {
       const HumanBodyPart part = BodyPartNamed(it.key());

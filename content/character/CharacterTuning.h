@@ -106,6 +106,8 @@ struct CharacterTuning {
   std::vector<BoneTuning> bones;  // parents first
   // Look.
   std::vector<MeshTuning> meshes;
+  // Opacity of the body drawn through what hides it (his own colours); 0: no silhouette.
+  float silhouette = 0.85f;
   std::map<Game::Scripts::Enums::HumanBodyPart, std::vector<std::string>> partBones;
   std::string helmetSocketBone = "Head";
   Engine::Vector3 helmetSocketPosition{0, 0.14f, 0};

@@ -22,9 +22,15 @@ using namespace Tarnwick::Ostravane::Production;
 
 std::vector<AdInfo> AdUnits(const Sdk::Settings::ServicesSettings& s, const std::string& path) {
   std::vector<AdInfo> units;
+  // The loader has refused a unit that is not {"name": text, "id": text}; settings made another
+  // way still never throw here.
+  const auto text = [](const nlohmann::json& unit, const char* key) {
+    const auto it = unit.find(key);
+    return it != unit.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
   if (const auto* list = s.Node(path); list && list->is_array())
     for (const auto& unit : *list)
-      if (unit.is_object()) units.emplace_back(unit.value("name", std::string()), unit.value("id", std::string()));
+      if (unit.is_object()) units.emplace_back(text(unit, "name"), text(unit, "id"));
   return units;
 }
 

@@ -28,7 +28,9 @@ std::vector<Game::Scripts::Controllers::LevelEntry> LevelList() {
   const auto* levels = Engine::ContentData::File("levels.json").Node("levels");
   if (levels && levels->is_array()) {
     for (const auto& entry : *levels) {
-      if (!entry.is_object() || !entry.contains("id") || !entry.contains("asset")) continue;
+      if (!entry.is_object() || !entry.contains("id") || !entry.contains("asset") || !entry["id"].is_string() ||
+          !entry["asset"].is_string())
+        continue;
       list.push_back({entry["id"].get<std::string>(), {entry["asset"].get<std::string>()}});
     }
   }

@@ -373,12 +373,20 @@ void BuildCameras(Engine::World& world, Engine::SceneObject& root, const Content
   start.Owner().SetActive(false);
   finish.Owner().SetActive(false);
 
-  auto& smash = MakeVirtualCamera(world, r, "SmashCam", 0, data.Number("cameras.smash.fieldOfView", 62, 5, 120));
-  smash.GetTransform().SetPosition(foot + data.Vec3("cameras.smash.offset", {6.5f, 0.6f, -5.5f}));
+  // The replays ride along with their character, close enough that his pose reads whatever the
+  // height he falls from; what stands between shows him through it.
+  auto& smash = MakeVirtualCamera(world, r, "SmashCam", 0, data.Number("cameras.smash.fieldOfView", 50, 5, 120));
+  smash.GetTransform().SetPosition(foot + data.Vec3("cameras.smash.offset", {4.5f, 3.5f, -4}));
+  smash.followOffset = data.Vec3("cameras.smash.offset", {4.5f, 3.5f, -4});
+  smash.damping = data.Number("cameras.smash.damping", 0, 0, 5);
+  smash.SetFollow(&parts.dummy->skeleton->Hips());
   smash.SetLookAt(&parts.dummy->skeleton->Hips());
   smash.floorHeight = parts.stack.base;
   auto& smash2 = MakeVirtualCamera(world, r, "SmashCam2", 0, data.Number("cameras.smash2.fieldOfView", 48, 5, 120));
-  smash2.GetTransform().SetPosition(foot + data.Vec3("cameras.smash2.offset", {-15, 13, -9}));
+  smash2.GetTransform().SetPosition(foot + data.Vec3("cameras.smash2.offset", {-5.5f, 4, -3.5f}));
+  smash2.followOffset = data.Vec3("cameras.smash2.offset", {-5.5f, 4, -3.5f});
+  smash2.damping = data.Number("cameras.smash2.damping", 0, 0, 5);
+  smash2.SetFollow(&parts.dummy2->skeleton->Hips());
   smash2.SetLookAt(&parts.dummy2->skeleton->Hips());
   smash2.floorHeight = parts.stack.base;
   // The replays open on the crash itself: a blend from the follow camera would spend most of

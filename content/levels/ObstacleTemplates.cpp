@@ -130,6 +130,7 @@ Engine::SceneObject& BuildObstacle(int tier, Engine::World& world, Engine::Trans
     obstacle.unbrokenObstacle = &intact;
     AddDebris(world, root.GetTransform(), obstacle, tier, look.size);
     const float nearFade = Engine::ContentData::File("world.json").Number("obstacles.pieceNearFade", 0, 0, 50);
+    const float nearFadeSeconds = Engine::ContentData::File("world.json").Number("obstacles.pieceNearFadeSeconds", 0, 0, 5);
 
     auto& broken = world.CreateObject("Pieces", &root.GetTransform());
     obstacle.brokenObstacle = &broken;
@@ -158,6 +159,7 @@ Engine::SceneObject& BuildObstacle(int tier, Engine::World& world, Engine::Trans
               .FitCollider()
               .Colored(odd ? look.pieceColour : look.colour, look.shininess)
               .nearFade = nearFade;
+          p.GetComponent<Engine::MeshRenderer>()->nearFadeSeconds = nearFadeSeconds;
           obstacle.brokenPieces.emplace_back(&pieceBody);
         }
   });

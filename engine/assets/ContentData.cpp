@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -24,10 +25,11 @@ std::filesystem::path ContentData::ContentDirectory() {
 ContentData ContentData::FromText(const std::string& name, const std::string& text) {
   ContentData data;
   data._name = name;
-  try {
-    data._root = nlohmann::json::parse(text, nullptr, true, true);
-  } catch (const std::exception& e) {
-    Log::Error("Content: " + name + " does not parse: " + e.what());
+  auto parsed = BoundedJson::Parse(text, true);
+  if (parsed.Ok()) {
+    data._root = std::move(parsed.value);
+  } else {
+    Log::Error("Content: " + name + " does not parse: " + parsed.error);
     data._root = nlohmann::json::object();
   }
   return data;

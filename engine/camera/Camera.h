@@ -7,10 +7,12 @@
 
 #include "engine/camera/RenderTexture.h"
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 namespace Engine {
 
+class SceneObject;
 class World;
 
 class Camera : public Component {
@@ -24,6 +26,11 @@ class Camera : public Component {
   bool isMain = false;
   // None: the screen.
   std::shared_ptr<RenderTexture> targetTexture;
+  // What this camera films through whatever stands in front of it: in its view (only), shapes
+  // that reach the line from the lens to `sightPoint` (world) are not drawn, except this
+  // object's own and those below it. Floors stay. None: everything is drawn.
+  Handle<SceneObject> keepInSight;
+  Vector3 sightPoint{0, 0, 0};
 
   bool IsMain() const { return isMain; }
   // Width over height of what it renders into: the texture, or else the screen.

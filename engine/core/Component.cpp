@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/core/CaughtException.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -17,14 +18,8 @@ std::size_t Detail::NewTypeSlot() {
 }
 
 void Detail::LogCallbackException(const Component& component, const char* callback) {
-  std::string what = "unknown exception";
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    what = e.what();
-  } catch (...) {
-  }
-  Log::Error(std::string("Exception in ") + callback + " of '" + component.Name() + "': " + what, &component.Owner());
+  const std::string where = std::string(callback) + " of '" + component.Name() + "'";
+  ReportCurrentException("Exception in " + where, where, &component.Owner());
 }
 
 Transform& Component::GetTransform() const { return _owner->GetTransform(); }

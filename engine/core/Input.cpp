@@ -5,6 +5,7 @@
 namespace Engine {
 
 void InputState::Sample() {
+  if (!held) pressHidden = false;  // the hidden press ended on an earlier frame
   wentDown = false;
   wentUp = false;
   while (!pending.empty()) {
@@ -17,6 +18,7 @@ void InputState::Sample() {
           wentDown = true;
           held = true;
           downPosition = e.position;
+          pressHidden = gameBlocked;
         }
         break;
       case PointerEvent::Kind::Up:
@@ -34,9 +36,10 @@ namespace {
 InputState& State() { return World::Current().InputData(); }
 }  // namespace
 
-bool Input::GetPointerDown() { return State().wentDown; }
-bool Input::GetPointerUp() { return State().wentUp; }
-bool Input::GetPointer() { return State().held; }
+bool Input::GetPointerDown() { return State().wentDown && !State().pressHidden; }
+bool Input::GetPointerUp() { return State().wentUp && !State().pressHidden; }
+bool Input::GetPointer() { return State().held && !State().pressHidden; }
+void Input::SetGameBlocked(bool blocked) { State().gameBlocked = blocked; }
 Vector2 Input::PointerPosition() { return State().position; }
 bool Input::MultiTouchEnabled() { return State().multiTouchEnabled; }
 void Input::SetMultiTouchEnabled(bool enabled) { State().multiTouchEnabled = enabled; }

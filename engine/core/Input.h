@@ -22,6 +22,8 @@ struct InputState {
   Vector2 position{0, 0};
   Vector2 downPosition{0, 0};
   bool multiTouchEnabled = true;
+  bool gameBlocked = false;  // an overlay covers the game (see Input::SetGameBlocked)
+  bool pressHidden = false;  // the current press began under such an overlay
   std::deque<PointerEvent> pending;
 
   void Push(const PointerEvent& e) { pending.push_back(e); }
@@ -39,6 +41,10 @@ class Input {
   static void SetMultiTouchEnabled(bool enabled);
   // Feeds the current world's pointer (window events, scripted steps, the autoplay player).
   static void Push(const PointerEvent& e);
+  // An overlay that covers the game (an ad) keeps its touches: a press that begins while blocked
+  // is hidden from the reads above from its first frame to its release, even when the block is
+  // lifted on the way (the tap that closes the overlay). The UI's events still see every press.
+  static void SetGameBlocked(bool blocked);
 };
 
 }  // namespace Engine

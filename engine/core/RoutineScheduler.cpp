@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/CaughtException.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -14,6 +15,8 @@ namespace Engine {
 namespace {
 // Timed waits compare accumulated clocks; allow for the rounding of summed frame lengths.
 constexpr double TIME_EPSILON = 1e-6;
+
+std::string RoutineWhere(const SceneObject* host) { return host ? "routine of '" + host->Name() + "'" : "routine"; }
 }  // namespace
 
 // --- Routine plumbing -------------------------------------------------------------------------
@@ -102,11 +105,9 @@ void RoutineScheduler::Resume(RoutineState& state) {
     if (auto error = root.promise().exception) {
       try {
         std::rethrow_exception(error);
-      } catch (const std::exception& e) {
-        Log::Error(std::string("Routine ended by an exception: ") + e.what(),
-                   state.host ? &state.host->Owner() : nullptr);
       } catch (...) {
-        Log::Error("Routine ended by an unknown exception", state.host ? &state.host->Owner() : nullptr);
+        const SceneObject* host = state.host ? &state.host->Owner() : nullptr;
+        ReportCurrentException("Routine ended by an exception", RoutineWhere(host), host);
       }
     }
   }
@@ -137,13 +138,9 @@ void RoutineScheduler::ResumePhase(WaitKind phase) {
     bool isDue = false;
     try {
       isDue = IsDue(*s, phase);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Routine ended by an exception in its wait condition: ") + e.what(),
-                 s->host ? &s->host->Owner() : nullptr);
-      Stop(*s);
     } catch (...) {
-      Log::Error("Routine ended by an unknown exception in its wait condition",
-                 s->host ? &s->host->Owner() : nullptr);
+      const SceneObject* host = s->host ? &s->host->Owner() : nullptr;
+      ReportCurrentException("Routine ended by an exception in its wait condition", RoutineWhere(host), host);
       Stop(*s);
     }
     if (isDue) due.emplace_back(s->waitSeq, s);

@@ -29,6 +29,13 @@ class MeshRenderer : public Component {
   // Metres: nearer the eye than this the shape fades out, and it is not drawn at all within half
   // of it (flying debris never fills the lens). 0 draws it at any distance.
   float nearFade = 0;
+  // Real seconds the near fade takes at least to go from shown to hidden (or back): a camera cut
+  // that puts the shape at once within half of nearFade fades it out rather than dropping it.
+  // 0 follows the distance at once.
+  float nearFadeSeconds = 0;
+  // Opacity (0..1) of the shape drawn through whatever hides it, flat in its own colours; 0
+  // draws nothing where it is hidden. For what the player must never lose sight of.
+  float silhouette = 0;
   bool castShadows = true;
   bool receiveShadows = true;
 

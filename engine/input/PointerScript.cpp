@@ -12,6 +12,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 
@@ -69,7 +70,10 @@ class StepTrackingReader {
   }
   bool Open() {
     const bool ok = Scalar();
-    ++_depth;
+    if (++_depth > static_cast<int>(BoundedJson::MAX_DEPTH)) {
+      _error = "nested deeper than " + std::to_string(BoundedJson::MAX_DEPTH) + " levels";
+      return false;
+    }
     return ok;
   }
   bool Close() {
@@ -92,6 +96,11 @@ PointerScriptParse ParsePointerScript(const std::string& text, const std::string
   PointerScriptParse result;
   nlohmann::json doc;
   StepTrackingReader reader(doc);
+  // The library takes a NUL for the end of the text; what follows one would go unread.
+  if (const auto nul = text.find('\0'); nul != std::string::npos) {
+    result.error = source + ": not valid JSON: a NUL byte at byte " + std::to_string(nul + 1);
+    return result;
+  }
   const bool parsed = nlohmann::json::sax_parse(text, &reader);
   if (reader.Steps() > MAX_SCRIPT_STEPS) {
     result.error = source + ": a script has at most " + std::to_string(MAX_SCRIPT_STEPS) + " steps";

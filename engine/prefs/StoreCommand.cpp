@@ -114,6 +114,8 @@ int Set(const std::filesystem::path& dataDir, const std::vector<std::string>& ar
   const std::string& key = args[1];
   const std::string& typeName = args[2];
   const std::string& text = args[3];
+  // No part of the game reads an empty key; one stored by mistake could only be deleted again.
+  if (key.empty()) return Usage(err, "a KEY cannot be empty");
   auto type = PrefsStore::ParseTypeName(typeName);
   if (!type) return Usage(err, "unknown type '" + typeName + "'");
   PrefsStore::Value value;

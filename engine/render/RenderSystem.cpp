@@ -9,6 +9,8 @@ RenderSystem& RenderSystem::Install(World& world, Renderer& renderer) {
   return world.AddSystem<RenderSystem>(world, renderer);
 }
 
+void RenderSystem::OnPhysicsStep(double) { _renderer.NotePhysicsStep(_world); }
+
 void RenderSystem::OnRender() {
   _drew = !shouldRender || shouldRender();
   if (_drew) _renderer.RenderFrame(_world, target);

@@ -28,6 +28,8 @@ class RenderSystem final : public System {
   bool DrewLastFrame() const { return _drew; }
   Renderer& GetRenderer() { return _renderer; }
 
+  // The placements each step leaves, for drawing between the last two (nothing is written back).
+  void OnPhysicsStep(double step) override;
   void OnRender() override;
 
  private:

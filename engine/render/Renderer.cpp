@@ -4,10 +4,13 @@
 #include <chrono>
 #include <filesystem>
 
+#include <glm/gtx/quaternion.hpp>
 #include <stb_image.h>
 
 #include "engine/assets/ContentData.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -131,12 +134,14 @@ void Renderer::RenderFrame(World& world, const FrameTarget& target) {
   ++_frame;
   _stats = RenderStats{};
   Camera* main = Camera::Main(world);
-  _scene->Collect(world, _frame, main ? main->GetTransform().Position() : Vector3(0));
+  _poses.BeginFrame(static_cast<float>(world.TimeData().fixedAccumulator / Time::FIXED_STEP));
+  const float screenAspect =
+      target.viewport.height > 0 ? static_cast<float>(target.viewport.width) / static_cast<float>(target.viewport.height) : 1.0f;
+  const ViewSetup mainView = main ? MainViewOf(*main, screenAspect) : ViewSetup{};
+  _scene->Collect(world, _frame, mainView.position, _poses);
   _stats.meshInstances = _scene->CollectedInstances();
   _stats.particles = _scene->CollectedParticles();
 
-  const float screenAspect =
-      target.viewport.height > 0 ? static_cast<float>(target.viewport.width) / static_cast<float>(target.viewport.height) : 1.0f;
   std::vector<Camera*> textured;
   for (Camera* camera : world.FindAll<Camera>())
     if (camera->IsActiveAndEnabled() && camera->targetTexture && camera != main) textured.push_back(camera);
@@ -146,8 +151,8 @@ void Renderer::RenderFrame(World& world, const FrameTarget& target) {
   // of the same scene).
   const Camera* shadowCamera = main ? main : (textured.empty() ? nullptr : textured.front());
   if (shadowCamera) {
-    const float aspect = shadowCamera == main ? screenAspect : shadowCamera->targetTexture->Aspect();
-    _scene->RenderShadows(ViewOf(*shadowCamera, aspect), _stats);
+    _scene->RenderShadows(shadowCamera == main ? mainView : ViewOf(*shadowCamera, shadowCamera->targetTexture->Aspect()),
+                          _stats);
   }
 
   glDisable(GL_SCISSOR_TEST);
@@ -156,7 +161,18 @@ void Renderer::RenderFrame(World& world, const FrameTarget& target) {
     TargetTexture& gpu = EnsureTarget(texture.name, texture.width, texture.height);
     glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
     glViewport(0, 0, gpu.width, gpu.height);
-    _scene->DrawView(ViewOf(*camera, texture.Aspect()), camera->clearColor, _stats);
+    ViewSetup view = ViewOf(*camera, texture.Aspect());
+    if (const SceneObject* kept = camera->keepInSight.Get()) {
+      // The lens is placed by the step's placement of what it films, which is drawn between
+      // steps: the lens goes with it.
+      const Transform& t = kept->GetTransform();
+      const Vector3 drift = _poses.Placement(t).position - t.Position();
+      view.position += drift;
+      view.keepsSight = true;
+      view.sightTarget = camera->sightPoint + drift;
+      view.sightOwner = &t;
+    }
+    _scene->DrawView(view, camera->clearColor, _stats);
     texture.id = gpu.color;
   }
 
@@ -169,14 +185,14 @@ void Renderer::RenderFrame(World& world, const FrameTarget& target) {
   const PixelRect& vp = target.viewport;
   if (_antiAliasing) {
     _antiAliasing->BeginScene(vp.width, vp.height);
-    DrawMainView(main, screenAspect);
+    DrawMainView(main ? &mainView : nullptr);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glViewport(vp.x, vp.y, vp.width, vp.height);
   glEnable(GL_SCISSOR_TEST);
   glScissor(vp.x, vp.y, vp.width, vp.height);
   if (_antiAliasing) _antiAliasing->Resolve();
-  else DrawMainView(main, screenAspect);
+  else DrawMainView(main ? &mainView : nullptr);
 
   const UI::UiDrawList ui = UI::BuildDrawList(world);
   const auto sprites = [this](const std::string& sprite) { return ResolveSprite(sprite); };
@@ -187,9 +203,47 @@ void Renderer::RenderFrame(World& world, const FrameTarget& target) {
   _stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
-void Renderer::DrawMainView(const Camera* main, float aspect) {
+PixelImage Renderer::RenderAlone(World& world, const FrameTarget& target,
+                                 const std::function<bool(const MeshRenderer&)>& keep) {
+  Camera* main = Camera::Main(world);
+  const PixelRect& vp = target.viewport;
+  if (!main || vp.width <= 0 || vp.height <= 0) return {};
+  ViewSetup view = MainViewOf(*main, static_cast<float>(vp.width) / static_cast<float>(vp.height));
+  _scene->CollectOnly(world, _frame, view.position, _poses, keep);
+  RenderStats ignored;
+  _scene->RenderShadows(view, ignored);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(vp.x, vp.y, vp.width, vp.height);
+  _scene->DrawView(view, Color(0, 0, 0, 1), ignored);
+  return ReadPixels(vp);
+}
+
+ViewSetup Renderer::MainViewOf(const Camera& main, float aspect) {
+  ViewSetup view = ViewOf(main, aspect);
+  view.clearColor = main.clearColor;
+  // The rig places the lens by the step's placement of what it films; the drawing shows that
+  // between steps, so the lens goes with it (a blend mixes two shots: it is left as it is).
+  const auto* brain = main.Owner().GetComponent<CameraBrain>();
+  const VirtualCamera* shot = brain && !brain->IsBlending() ? brain->ActiveVirtualCamera() : nullptr;
+  if (!shot) return view;
+  const Vector3 placed = view.position;
+  if (SceneObject* followed = shot->follow.Get()) {
+    const Transform& t = followed->GetTransform();
+    view.position += _poses.Placement(t).position - t.Position();
+  }
+  if (SceneObject* aimed = shot->lookAt.Get()) {
+    const Transform& t = aimed->GetTransform();
+    const Vector3 was = t.Position() - placed, drawn = _poses.Placement(t).position - view.position;
+    if (glm::length(was) > 1e-4f && glm::length(drawn) > 1e-4f)
+      view.rotation = glm::normalize(glm::rotation(glm::normalize(was), glm::normalize(drawn)) * view.rotation);
+  }
+  return view;
+}
+
+void Renderer::DrawMainView(const ViewSetup* main) {
   if (main) {
-    _scene->DrawView(ViewOf(*main, aspect), main->clearColor, _stats);
+    _scene->DrawView(*main, main->clearColor, _stats);
   } else {
     // No camera yet: the default camera's clear colour, under the UI.
     glClearColor(NO_CAMERA_COLOR.r, NO_CAMERA_COLOR.g, NO_CAMERA_COLOR.b, 1);

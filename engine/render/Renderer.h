@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/DrawnPoses.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/UiRenderer.h"
@@ -16,6 +18,8 @@
 
 namespace Engine {
 class Camera;
+class MeshRenderer;
+class Transform;
 class World;
 }
 
@@ -23,6 +27,7 @@ namespace Engine::Render {
 
 class AntiAliasingPass;
 class SceneRenderer;
+struct ViewSetup;
 
 enum class AntiAliasing {
   Auto,         // the edge filter when the default framebuffer has no multisampling
@@ -63,6 +68,9 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   void RenderFrame(World& world, const FrameTarget& target);
+  // After each physics step: what moved in it is drawn between its placement and the one before,
+  // by how far the fixed-step clock has run into the next step.
+  void NotePhysicsStep(World& world) { _poses.CaptureStep(world); }
   // The 3D scene goes through the edge filter (drawn offscreen first) rather than straight to the
   // screen.
   bool FiltersEdges() const { return _antiAliasing != nullptr; }
@@ -73,6 +81,14 @@ class Renderer {
   // the world's screen.
   void SetOverlay(UI::UiDrawList overlay) { _overlay = std::move(overlay); }
   void ClearOverlay() { _overlay = UI::UiDrawList{}; }
+
+  // What the shapes `keep` answers true for cover of the main camera's picture with nothing in
+  // front of them (no other shape, no UI): their pixels drawn over black, read back. Draws into
+  // the default framebuffer, as a frame does; the next frame draws over it.
+  PixelImage RenderAlone(World& world, const FrameTarget& target, const std::function<bool(const MeshRenderer&)>& keep);
+
+  // Where the last frame drew `node` (between its last two physics steps' placements).
+  DrawnPlacement DrawnAt(const Transform& node) { return _poses.Placement(node); }
 
   // The pixels of `rect` of the default framebuffer as drawn (read before the swap).
   PixelImage ReadPixels(const PixelRect& rect) const;
@@ -90,8 +106,10 @@ class Renderer {
   TargetTexture& EnsureTarget(const std::string& name, int width, int height);
   SpriteTexture ResolveSprite(const std::string& sprite);
   unsigned LoadSprite(const std::string& sprite);
-  void DrawMainView(const Camera* main, float aspect);
+  void DrawMainView(const ViewSetup* main);
+  ViewSetup MainViewOf(const Camera& main, float aspect);
 
+  DrawnPoses _poses;
   std::unique_ptr<SceneRenderer> _scene;
   std::unique_ptr<UiRenderer> _ui;
   std::unique_ptr<AntiAliasingPass> _antiAliasing;

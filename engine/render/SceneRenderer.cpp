@@ -76,6 +76,28 @@ bool SphereInView(const glm::mat4& m, const glm::vec4& sphere) {
   return true;
 }
 
+// Whether a sphere reaches the segment from `a` to `b`.
+bool SphereMeetsSegment(const glm::vec4& sphere, const Vector3& a, const Vector3& b) {
+  const Vector3 centre(sphere), ab = b - a;
+  const float length2 = glm::dot(ab, ab);
+  const float t = length2 > 1e-12f ? std::clamp(glm::dot(centre - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+  const Vector3 nearest = a + ab * t;
+  return glm::dot(centre - nearest, centre - nearest) < sphere.w * sphere.w;
+}
+
+// Whether `node` is `ancestor` or lies below it.
+bool AtOrBelow(const Transform* node, const Transform* ancestor) {
+  for (; node; node = node->Parent())
+    if (node == ancestor) return true;
+  return false;
+}
+
+// Whether a view that keeps its line of sight leaves this shape out.
+bool BlocksSight(const ViewSetup& view, const MeshKey& key, const glm::vec4& sphere, const Transform* owner) {
+  if (!view.keepsSight || key.shape == MeshShape::Plane || AtOrBelow(owner, view.sightOwner)) return false;
+  return SphereMeetsSegment(sphere, view.position, view.sightTarget);
+}
+
 const Vector3 DEFAULT_TO_LIGHT = glm::normalize(Vector3(0.35f, 0.85f, -0.45f));
 
 }  // namespace
@@ -84,6 +106,7 @@ SceneRenderer::~SceneRenderer() {
   glDeleteBuffers(1, &_instanceBuffer);
   glDeleteBuffers(1, &_transparentBuffer);
   glDeleteBuffers(1, &_particleBuffer);
+  glDeleteBuffers(1, &_silhouetteBuffer);
   glDeleteVertexArrays(1, &_particleVao);
   glDeleteVertexArrays(1, &_emptyVao);
   glDeleteFramebuffers(1, &_shadowFramebuffer);
@@ -101,6 +124,7 @@ bool SceneRenderer::Init(int shadowMapSize, std::string* error) {
   glGenBuffers(1, &_instanceBuffer);
   glGenBuffers(1, &_transparentBuffer);
   glGenBuffers(1, &_particleBuffer);
+  glGenBuffers(1, &_silhouetteBuffer);
   glGenVertexArrays(1, &_emptyVao);
 
   glGenVertexArrays(1, &_particleVao);
@@ -139,7 +163,8 @@ bool SceneRenderer::Init(int shadowMapSize, std::string* error) {
   return true;
 }
 
-void SceneRenderer::AddInstance(const MeshPlacement& placement, const Material& material, bool casts, bool receives) {
+void SceneRenderer::AddInstance(const MeshPlacement& placement, const Material& material, bool casts, bool receives,
+                                const Transform* owner, float silhouette) {
   MeshInstance instance;
   std::memcpy(instance.model, glm::value_ptr(placement.model), sizeof(instance.model));
   Put(instance.color, material.baseColor);
@@ -152,18 +177,36 @@ void SceneRenderer::AddInstance(const MeshPlacement& placement, const Material& 
   instance.flags[1] = material.gradient ? 1.0f : 0.0f;
   instance.flags[2] = 0;
   instance.flags[3] = 0;
+  if (silhouette > 0) {
+    Silhouette s{placement.key, instance};
+    s.instance.color[3] = s.instance.topColor[3] = std::min(silhouette, 1.0f) * material.baseColor.a;
+    _silhouettes.push_back(s);
+  }
   if (material.IsTransparent()) {
-    _transparent.push_back({placement.key, instance, Vector3(placement.model[3])});
+    _transparent.push_back({placement.key, instance, Vector3(placement.model[3]), owner, BoundingSphere(placement.key, placement.model)});
     return;
   }
-  _gathered.push_back({placement.key, instance, casts, glm::length(Vector3(placement.model[3]) - _viewPoint)});
+  _gathered.push_back({placement.key, instance, casts, glm::length(Vector3(placement.model[3]) - _viewPoint), owner});
 }
 
-void SceneRenderer::Collect(World& world, std::uint64_t frame, const Vector3& viewPoint) {
+void SceneRenderer::CollectOnly(World& world, std::uint64_t frame, const Vector3& viewPoint, DrawnPoses& poses,
+                                const ShapeFilter& keep) {
+  _keep = &keep;
+  Collect(world, frame, viewPoint, poses);
+  _keep = nullptr;
+  _lighting.hasSky = false;
+  _silhouettes.clear();
+  _particles.clear();
+  _additiveParticles.clear();
+}
+
+void SceneRenderer::Collect(World& world, std::uint64_t frame, const Vector3& viewPoint, DrawnPoses& poses) {
+  _realDelta = world.TimeData().unscaledDeltaTime;
   _frame = frame;
   _viewPoint = viewPoint;
   _gathered.clear();
   _transparent.clear();
+  _silhouettes.clear();
   _particles.clear();
   _additiveParticles.clear();
 
@@ -196,23 +239,36 @@ void SceneRenderer::Collect(World& world, std::uint64_t frame, const Vector3& vi
 
   // Shapes.
   for (MeshRenderer* renderer : world.FindAll<MeshRenderer>()) {
-    if (!renderer->IsActiveAndEnabled()) continue;
+    if (!renderer->IsActiveAndEnabled() || (_keep && !(*_keep)(*renderer))) continue;
     const Transform& t = renderer->GetTransform();
+    const DrawnPlacement drawn = poses.Placement(t);
     Material material = renderer->material;
     if (renderer->nearFade > 0) {
       const float half = 0.5f * renderer->nearFade;
-      const float shown = std::clamp((glm::distance(t.Position(), _viewPoint) - half) / half, 0.0f, 1.0f);
+      float shown = std::clamp((glm::distance(drawn.position, _viewPoint) - half) / half, 0.0f, 1.0f);
+      if (renderer->nearFadeSeconds > 0 && !_keep) {
+        auto [it, fresh] = _nearFades.try_emplace(renderer, NearFade{shown, frame});
+        NearFade& fade = it->second;
+        // Seen again after a gap (hidden, or frames not drawn): starts where the distance says.
+        if (!fresh && fade.frame + 1 < frame) fade.shown = shown;
+        const float most = static_cast<float>(_realDelta) / renderer->nearFadeSeconds;
+        if (fade.frame != frame) fade.shown += std::clamp(shown - fade.shown, -most, most);
+        fade.frame = frame;
+        shown = fade.shown;
+      }
       if (shown <= 0) continue;
       material.baseColor.a *= shown;
       material.gradientTop.a *= shown;
     }
-    const MeshPlacement placement = PlaceShape(ResolveShape(*renderer), t.Position(), t.Rotation(), t.LossyScale());
+    const MeshPlacement placement = PlaceShape(ResolveShape(*renderer), drawn.position, drawn.rotation, drawn.scale);
     // A plane is a floor or a backdrop: it takes shadows, and throwing its own would cost a
-    // shadow map's worth of fill for nothing.
-    AddInstance(placement, material, renderer->castShadows && placement.key.shape != MeshShape::Plane,
-                renderer->receiveShadows);
+    // shadow map's worth of fill for nothing. A shape on its way out (faded) throws none either:
+    // a shadow on the sand with nothing over it reads as a fault.
+    AddInstance(placement, material,
+                renderer->castShadows && placement.key.shape != MeshShape::Plane && !material.IsTransparent(),
+                renderer->receiveShadows, &t, renderer->silhouette);
   }
-  if (GraphicsDebug::DrawColliders()) {
+  if (GraphicsDebug::DrawColliders() && !_keep) {
     for (Collider* collider : world.FindAll<Collider>()) {
       if (!collider->IsActiveAndEnabled()) continue;
       if (collider->IsTrigger() && !GraphicsDebug::DrawTriggers()) continue;
@@ -234,6 +290,7 @@ void SceneRenderer::Collect(World& world, std::uint64_t frame, const Vector3& vi
   });
   _opaque.clear();
   _spheres.clear();
+  _owners.clear();
   _groups.clear();
   _collectedInstances = static_cast<int>(_gathered.size() + _transparent.size());
   std::vector<float> nearest;
@@ -248,6 +305,7 @@ void SceneRenderer::Collect(World& world, std::uint64_t frame, const Vector3& vi
     nearest.back() = std::min(nearest.back(), g.distance);
     _opaque.push_back(g.instance);
     _spheres.push_back(BoundingSphere(g.key, glm::make_mat4(g.instance.model)));
+    _owners.push_back(g.owner);
   }
   std::vector<std::size_t> order(_groups.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -285,6 +343,7 @@ void SceneRenderer::Collect(World& world, std::uint64_t frame, const Vector3& vi
       out.push_back(instance);
     }
   }
+  std::erase_if(_nearFades, [frame](const auto& entry) { return entry.second.frame + 1 < frame; });
   _meshes.Trim(frame);
 }
 
@@ -304,14 +363,16 @@ void SceneRenderer::PointInstances(unsigned buffer, int first) {
                         reinterpret_cast<const void*>(base + offsetof(MeshInstance, flags)));
 }
 
-void SceneRenderer::Cull(const glm::mat4& viewProjection, bool castersOnly) {
+void SceneRenderer::Cull(const glm::mat4& viewProjection, bool castersOnly, const ViewSetup* sight) {
   _visible.clear();
   _visibleGroups.clear();
   for (const Group& group : _groups) {
     Group seen{group.key, static_cast<int>(_visible.size()), 0, 0};
     const int end = group.first + (castersOnly ? group.casters : group.count);
     for (int i = group.first; i < end; ++i) {
-      if (!SphereInView(viewProjection, _spheres[static_cast<std::size_t>(i)])) continue;
+      const std::size_t at = static_cast<std::size_t>(i);
+      if (!SphereInView(viewProjection, _spheres[at])) continue;
+      if (sight && BlocksSight(*sight, group.key, _spheres[at], _owners[at])) continue;
       _visible.push_back(_opaque[static_cast<std::size_t>(i)]);
       ++seen.count;
       if (i < group.first + group.casters) ++seen.casters;
@@ -369,7 +430,9 @@ void SceneRenderer::DrawView(const ViewSetup& view, const Color& clearColor, Ren
   glDisable(GL_STENCIL_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glStencilMask(0xFF);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -391,16 +454,73 @@ void SceneRenderer::DrawView(const ViewSetup& view, const Color& clearColor, Ren
   _mesh.Set("uFogColor", _lighting.fogColor);
   _mesh.Set("uFogRange", Vector2(_lighting.fogStart, _lighting.fogEnd));
   _mesh.Set("uShadowMap", 0);
+  _mesh.Set("uSilhouette", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, _shadowTexture);
-  Cull(viewProjection, false);
+  Cull(viewProjection, false, &view);
   DrawGroups(stats, true);
   DrawSky(view, viewProjection, stats);
   glBindTexture(GL_TEXTURE_2D, _shadowTexture);
   DrawTransparent(view, stats);
   glDisable(GL_CULL_FACE);
   DrawParticles(view, stats);
+  DrawSilhouettes(stats);
   glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void SceneRenderer::DrawSilhouettes(RenderStats& stats) {
+  if (_silhouettes.empty()) return;
+  std::stable_sort(_silhouettes.begin(), _silhouettes.end(),
+                   [](const Silhouette& a, const Silhouette& b) { return a.key < b.key; });
+  std::vector<MeshInstance> instances;
+  instances.reserve(_silhouettes.size());
+  for (const Silhouette& s : _silhouettes) instances.push_back(s.instance);
+  glBindBuffer(GL_ARRAY_BUFFER, _silhouetteBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
+               GL_STREAM_DRAW);
+  const auto drawAll = [&] {
+    for (std::size_t i = 0; i < _silhouettes.size();) {
+      std::size_t j = i + 1;
+      while (j < _silhouettes.size() && _silhouettes[j].key == _silhouettes[i].key) ++j;
+      const GpuMesh& mesh = _meshes.Get(_silhouettes[i].key, _frame);
+      glBindVertexArray(mesh.vao);
+      PointInstances(_silhouetteBuffer, static_cast<int>(i));
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+      ++stats.drawCalls;
+      stats.triangles += static_cast<long long>(mesh.indexCount / 3) * static_cast<long long>(j - i);
+      i = j;
+    }
+  };
+  _mesh.Use();
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(0xFF);
+  // Where the shapes themselves are the nearest surface, the picture already shows them: marked
+  // first, so a hidden part never shows through a seen one.
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  glStencilFunc(GL_ALWAYS, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  drawAll();
+  // Then the hidden rest, one layer per pixel.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_GREATER);
+  glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  _mesh.Set("uSilhouette", 1);
+  drawAll();
+  _mesh.Set("uSilhouette", 0);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  // The UI's masks start from a clear stencil.
+  glClear(GL_STENCIL_BUFFER_BIT);
+  glDisable(GL_STENCIL_TEST);
 }
 
 void SceneRenderer::DrawSky(const ViewSetup& view, const glm::mat4& viewProjection, RenderStats& stats) {
@@ -432,7 +552,9 @@ void SceneRenderer::DrawTransparent(const ViewSetup& view, RenderStats& stats) {
   if (_transparent.empty()) return;
   std::vector<const Transparent*> order;
   order.reserve(_transparent.size());
-  for (const Transparent& t : _transparent) order.push_back(&t);
+  for (const Transparent& t : _transparent)
+    if (!BlocksSight(view, t.key, t.sphere, t.owner)) order.push_back(&t);
+  if (order.empty()) return;
   std::stable_sort(order.begin(), order.end(), [&](const Transparent* a, const Transparent* b) {
     return glm::length(a->centre - view.position) > glm::length(b->centre - view.position);
   });

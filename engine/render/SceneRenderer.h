@@ -3,18 +3,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshShape.h"
+#include "engine/render/DrawnPoses.h"
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ViewSetup.h"
 
 namespace Engine {
+class MeshRenderer;
 class World;
 }
 
@@ -47,13 +51,20 @@ class SceneRenderer {
 
   bool Init(int shadowMapSize, std::string* error);
 
-  // Gathers what the world draws this frame and uploads the instances, nearest to `viewPoint`
-  // first (the rasteriser then skips shading what is hidden behind them).
-  void Collect(World& world, std::uint64_t frame, const Vector3& viewPoint);
+  // Gathers what the world draws this frame, placed where `poses` draws it, and uploads the
+  // instances, nearest to `viewPoint` first (the rasteriser then skips shading what is hidden
+  // behind them).
+  void Collect(World& world, std::uint64_t frame, const Vector3& viewPoint, DrawnPoses& poses);
+  // The shapes `keep` answers true for, alone (no others, no particles, sky or silhouettes):
+  // what they cover of a view when nothing hides them.
+  using ShapeFilter = std::function<bool(const MeshRenderer&)>;
+  void CollectOnly(World& world, std::uint64_t frame, const Vector3& viewPoint, DrawnPoses& poses,
+                   const ShapeFilter& keep);
   // The light's depth map for the part of the scene `camera` sees.
   void RenderShadows(const ViewSetup& camera, RenderStats& stats);
   // Sky (or `clearColor` when the scene has no sky), shapes and particles through `view`, into
-  // the bound framebuffer and viewport.
+  // the bound framebuffer and viewport; then the silhouettes of the shapes that have one, where
+  // something else hides them.
   void DrawView(const ViewSetup& view, const Color& clearColor, RenderStats& stats);
 
   int CollectedInstances() const { return _collectedInstances; }
@@ -70,6 +81,12 @@ class SceneRenderer {
     MeshKey key;
     MeshInstance instance;
     Vector3 centre{0, 0, 0};
+    const Transform* owner = nullptr;
+    glm::vec4 sphere{0};
+  };
+  struct Silhouette {
+    MeshKey key;
+    MeshInstance instance;  // colour alpha: the silhouette's opacity
   };
   struct Lighting {
     bool hasLight = false;
@@ -87,10 +104,13 @@ class SceneRenderer {
     float fogStart = 60, fogEnd = 220;
   };
 
-  void AddInstance(const MeshPlacement& placement, const Material& material, bool casts, bool receives);
+  void AddInstance(const MeshPlacement& placement, const Material& material, bool casts, bool receives,
+                   const Transform* owner = nullptr, float silhouette = 0);
   // The instances of the groups that can be seen through `viewProjection` (a camera's or the
-  // light's), uploaded for drawing; only casters for the shadow map.
-  void Cull(const glm::mat4& viewProjection, bool castersOnly);
+  // light's), uploaded for drawing; only casters for the shadow map. A view that keeps a line
+  // of sight leaves out what stands on it.
+  void Cull(const glm::mat4& viewProjection, bool castersOnly, const ViewSetup* sight = nullptr);
+  void DrawSilhouettes(RenderStats& stats);
   void DrawGroups(RenderStats& stats, bool cullFaces);
   void DrawSky(const ViewSetup& view, const glm::mat4& viewProjection, RenderStats& stats);
   void DrawTransparent(const ViewSetup& view, RenderStats& stats);
@@ -105,6 +125,7 @@ class SceneRenderer {
   unsigned _instanceBuffer = 0;
   unsigned _transparentBuffer = 0;
   unsigned _particleBuffer = 0;
+  unsigned _silhouetteBuffer = 0;
   unsigned _particleVao = 0;
   unsigned _emptyVao = 0;
   unsigned _shadowFramebuffer = 0;
@@ -117,19 +138,30 @@ class SceneRenderer {
   Vector3 _viewPoint{0, 0, 0};
 
   Lighting _lighting;
+  const ShapeFilter* _keep = nullptr;  // while collecting alone
+  // How far each shape with a timed near fade is shown (0..1), and the frame it was last seen in.
+  struct NearFade {
+    float shown = 1;
+    std::uint64_t frame = 0;
+  };
+  std::unordered_map<const MeshRenderer*, NearFade> _nearFades;
+  double _realDelta = 0;
   struct Gathered {
     MeshKey key;
     MeshInstance instance;
     bool casts = false;
     float distance = 0;  // from the view point
+    const Transform* owner = nullptr;
   };
   std::vector<Gathered> _gathered;
   std::vector<MeshInstance> _opaque;
   std::vector<glm::vec4> _spheres;  // bounding sphere of each opaque instance: centre, radius
+  std::vector<const Transform*> _owners;  // the node of each opaque instance
   std::vector<Group> _groups;
   std::vector<MeshInstance> _visible;  // of the view being drawn
   std::vector<Group> _visibleGroups;
   std::vector<Transparent> _transparent;
+  std::vector<Silhouette> _silhouettes;
   std::vector<ParticleInstance> _particles;
   std::vector<ParticleInstance> _additiveParticles;
 };

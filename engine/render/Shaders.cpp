@@ -65,6 +65,7 @@ uniform vec3 uRimColor;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform int uSilhouette;       // 1: the shape seen through what hides it
 
 out vec4 oColor;
 
@@ -95,6 +96,13 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   vec3 v = normalize(uCameraPosition - vWorld);
   vec3 albedo = vColor.rgb;
+  if (uSilhouette != 0) {
+    // Its own colours, lit flat from the lens with a bright rim: the figure reads through the cover.
+    float facing = max(dot(n, v), 0.0);
+    vec3 shade = albedo * (0.75 + 0.35 * facing) + vec3(0.25) * pow(1.0 - facing, 3.0);
+    oColor = vec4(sqrt(min(shade, vec3(1.0))), vColor.a);
+    return;
+  }
   float ndl = max(dot(n, uToLight), 0.0);
   float shadow = ndl > 0.0 ? Shadow(n) : 1.0;
   float direct = ndl * (1.0 - uShadowStrength * (1.0 - shadow));

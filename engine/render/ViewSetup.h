@@ -9,6 +9,10 @@
 
 #include "engine/core/Math.h"
 
+namespace Engine {
+class Transform;
+}
+
 namespace Engine::Render {
 
 struct ViewSetup {
@@ -18,6 +22,12 @@ struct ViewSetup {
   float aspect = 9.0f / 16.0f;
   float nearClip = 0.3f;
   float farClip = 1000;
+  Color clearColor{0, 0, 0, 1};
+  // Shapes reaching the line from the lens to `sightTarget` are left out, but for those at or
+  // below `sightOwner` (a camera's keepInSight).
+  bool keepsSight = false;
+  Vector3 sightTarget{0, 0, 0};
+  const Transform* sightOwner = nullptr;
 
   glm::mat4 View() const;
   glm::mat4 Projection() const;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ContentData.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
 #include "fuzz/FuzzCheck.h"
@@ -72,8 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int frame = 0; frame < 3 && !activated; ++frame) game.World().RunFrame();
     KF_FUZZ_REQUIRE(activated.has_value(), "an activation always answers");
 
-    const json sent = json::parse(http.body, nullptr, false);
-    KF_FUZZ_REQUIRE(*fetched == (!sent.is_discarded() && sent.is_object()), "a fetch takes exactly a JSON object");
+    // Taken as the adapter parses it: nothing nested past the ceiling, nothing after a NUL.
+    const auto parsed = Engine::BoundedJson::Parse(http.body);
+    const json& sent = parsed.value;
+    KF_FUZZ_REQUIRE(*fetched == (parsed.Ok() && sent.is_object()), "a fetch takes exactly a JSON object");
+    if (!parsed.Ok() && !json::parse(http.body, nullptr, false).is_discarded())
+      KF_FUZZ_REQUIRE(parsed.error.find("nested deeper") == 0 || parsed.error.find("a NUL byte") == 0,
+                      "what the library reads is refused only for its depth or a NUL");
     const json expected = *fetched ? sent : PRIOR;
     KF_FUZZ_REQUIRE(Active(firebase) == expected, "the active values are the ones sent, or the earlier ones");
     for (auto it = expected.begin(); it != expected.end(); ++it) {
@@ -83,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The next launch finds the same values in the store.
   RecordingFirebase relaunched(context, http);
-  const json sent = json::parse(http.body, nullptr, false);
+  const json sent = Engine::BoundedJson::Parse(http.body).value;
   KF_FUZZ_REQUIRE(Active(relaunched) == (*fetched ? sent : PRIOR), "the activated values survive a relaunch");
   game.World().RunFrame();
   return 0;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ContentData.h"
+#include "engine/core/BoundedJson.h"
 #include "fuzz/FuzzCheck.h"
 #include "sdk/settings/ServicesSettings.h"
 
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   KF_FUZZ_REQUIRE(result.settings.is_object(), "the settings are an object");
-  const json over = json::parse(std::string(reinterpret_cast<const char*>(data), size));
+  const json over = Engine::BoundedJson::Parse(std::string_view(reinterpret_cast<const char*>(data), size)).value;
   KF_FUZZ_REQUIRE(OverrideWins(result.settings, over), "every overriding value reaches the settings");
   const Sdk::Settings::ServicesSettings settings(result.settings);
   const double recordBytes = settings.Number("records.maxBytes", 4194304);
@@ -83,6 +84,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const Sdk::Settings::ServicesSettings shippedSettings(builtInJson);
     const json* shipped = shippedSettings.Node(key);
     KF_FUZZ_REQUIRE(merged && shipped && SameKind(*merged, *shipped), "a key scripts set keeps its type");
+  }
+  // Every bounded number an accepted file gives (outside lists) is within its bounds.
+  static const json bounds = [] {
+    std::ifstream in(Engine::ContentData::ContentDirectory() / "data" / "services-bounds.json");
+    return json::parse(in);
+  }();
+  for (auto it = bounds["numbers"].begin(); it != bounds["numbers"].end(); ++it) {
+    if (it.key().find('[') != std::string::npos) continue;
+    const json* value = settings.Node(it.key());
+    KF_FUZZ_REQUIRE(value, "a bounded key is always there");
+    if (value->is_null()) continue;
+    KF_FUZZ_REQUIRE(value->is_number(), "a bounded key is a number");
+    const double v = value->get<double>();
+    KF_FUZZ_REQUIRE(v >= (*it)["least"].get<double>() && v <= (*it)["most"].get<double>(), "an accepted number is in bounds");
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/NumberFormat.h"
+#include "engine/prefs/KeptAside.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
 
@@ -31,12 +32,11 @@ int ReadStoredInt(std::string_view key, int def, int min, const std::function<in
 
   const int value = repaired();
   const std::string original = TextOf(entry->value);
-  const std::string aside = std::string(key) + UNREADABLE_SUFFIX;
+  const std::string aside = Engine::KeepAside(std::string(key) + UNREADABLE_SUFFIX, original);
   const std::string problem = stored ? "is below " + std::to_string(min) : "is not a whole number";
   Engine::Log::Warning("Stored value \"" + std::string(key) + "\" (" + Engine::PrefsStore::TypeName(entry->type) + " " +
                        original + ") " + problem + "; using " + std::to_string(value) + ", the original is kept under \"" +
                        aside + "\"");
-  store->SetString(aside, original);
   store->SetInt(key, value);
   return value;
 }

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "game/replay/CborWriter.h"
 
 namespace Game::Replay {
@@ -215,7 +216,9 @@ std::vector<std::uint8_t> EncodeRecording(const CrashRecording& recording) {
 
 std::optional<CrashRecording> DecodeRecording(const std::vector<std::uint8_t>& bytes, std::string* error) {
   try {
-    const json in = json::from_cbor(bytes);
+    auto parsed = Engine::BoundedJson::ParseCbor<json>(bytes);
+    if (!parsed.Ok()) throw std::runtime_error("it does not decode: " + parsed.error);
+    const json in = std::move(parsed.value);
     if (!in.is_object() || in.value("format", std::string()) != FORMAT)
       throw std::runtime_error("it is not a recorded crash");
     if (in.value("version", 0) != VERSION)

@@ -60,6 +60,10 @@ void DamageEffectController::OnAfterFrame() {
   Engine::Transform& t = camera->GetTransform();
   t.SetPosition(target + followOffset);
   t.LookAt(target);
+  // The lens stays where it is authored; what stands between it and the limb is left out of
+  // this camera's picture only.
+  camera->keepInSight = Engine::Handle<Engine::SceneObject>(bone);
+  camera->sightPoint = target;
 }
 
 void DamageEffectController::OnFinishedAnimating(::Behaviours::BreakableBoneBehaviour& breakable) {

@@ -8,12 +8,15 @@
 #include <set>
 #include <stdexcept>
 #include <variant>
+#include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberFormat.h"
+#include "engine/prefs/KeptAside.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "modules/inventory/ItemDatabaseModule.h"
@@ -56,7 +59,11 @@ std::int32_t ReadQuantity(const Json& value, const std::string& where) {
   throw RecordError(fmt::format("the quantity of {} does not fit in 32 bits", where));
 }
 
-Models::InventoryData ReadInventory(const Json& value, std::size_t index) {
+// The items of a readable record that are set aside (a quantity that is missing, not a whole number
+// or beyond 32 bits), each as the text of its warning.
+using SetAside = std::vector<std::string>;
+
+Models::InventoryData ReadInventory(const Json& value, std::size_t index, SetAside& setAside) {
   if (!value.is_object()) throw RecordError(fmt::format("inventory #{} is not an object", index));
   const Json* id = Member(value, "id");
   if (!id || !id->is_string()) throw RecordError(fmt::format("inventory #{} has no string \"id\"", index));
@@ -78,16 +85,22 @@ Models::InventoryData ReadInventory(const Json& value, std::size_t index) {
     Models::ItemRecord item;
     item.id = itemId->get<std::string>();
     const std::string where = fmt::format("item \"{}\" in inventory \"{}\"", item.id, inventory.id);
-    const Json* quantity = Member(record, "quantity");
-    if (!quantity) throw RecordError(fmt::format("{} has no quantity", where));
-    item.quantity = ReadQuantity(*quantity, where);
     if (!seen.insert(item.id).second) throw RecordError(fmt::format("{} appears more than once", where));
+    // One bad quantity costs that item only: the rest of the inventory loads.
+    const Json* quantity = Member(record, "quantity");
+    try {
+      if (!quantity) throw RecordError(fmt::format("{} has no quantity", where));
+      item.quantity = ReadQuantity(*quantity, where);
+    } catch (const RecordError& e) {
+      setAside.push_back(e.what());
+      continue;
+    }
     inventory.records.push_back(std::move(item));
   }
   return inventory;
 }
 
-Models::ModuleData ReadModuleData(const Json& root) {
+Models::ModuleData ReadModuleData(const Json& root, SetAside& setAside) {
   if (!root.is_object()) throw RecordError("the record is not a JSON object");
   Models::ModuleData data;
   const Json* inventories = Member(root, "inventories");
@@ -95,7 +108,7 @@ Models::ModuleData ReadModuleData(const Json& root) {
   if (!inventories->is_array()) throw RecordError("\"inventories\" is not an array");
   std::set<std::string> seen;
   for (std::size_t i = 0; i < inventories->size(); ++i) {
-    Models::InventoryData inventory = ReadInventory((*inventories)[i], i);
+    Models::InventoryData inventory = ReadInventory((*inventories)[i], i, setAside);
     if (!seen.insert(inventory.id).second)
       throw RecordError(fmt::format("inventory \"{}\" appears more than once", inventory.id));
     data.inventories.push_back(std::move(inventory));
@@ -126,15 +139,7 @@ Json ToJson(const Models::ModuleData& data) {
 }  // namespace
 
 std::string InventoryPrefsJsonProvider::KeepCopy(const std::string& baseKey, const std::string& text) {
-  for (int n = 1;; ++n) {
-    const std::string key = n == 1 ? baseKey : fmt::format("{}.{}", baseKey, n);
-    if (!Engine::Prefs::HasKey(key)) {
-      Engine::Prefs::SetString(key, text);
-      return key;
-    }
-    // A launch that ended before the repaired record was written meets the same text again.
-    if (Engine::Prefs::GetString(key, "") == text) return key;
-  }
+  return Engine::KeepAside(baseKey, text);
 }
 
 InventoryMap InventoryPrefsJsonProvider::Unreadable(const std::string& text, const std::string& problem) {
@@ -162,8 +167,11 @@ InventoryMap InventoryPrefsJsonProvider::Load() {
   if (IsBlank(text)) return inventories;
 
   Models::ModuleData data;
+  SetAside setAside;
   try {
-    data = ReadModuleData(Json::parse(text));
+    auto parsed = Engine::BoundedJson::Parse<Json>(text);
+    if (!parsed.Ok()) return Unreadable(text, parsed.error);
+    data = ReadModuleData(parsed.value, setAside);
   } catch (const Json::exception& e) {
     return Unreadable(text, e.what());
   } catch (const RecordError& e) {
@@ -171,6 +179,11 @@ InventoryMap InventoryPrefsJsonProvider::Load() {
   }
 
   std::string keptKey;
+  for (const std::string& problem : setAside) {
+    if (keptKey.empty()) keptKey = KeepCopy(DroppedItemsKey, text);
+    Engine::Log::Warning(fmt::format("Inventory: {}; the item is set aside and the record is kept under \"{}\"", problem,
+                                     keptKey));
+  }
   for (const Models::InventoryData& inventory : data.inventories) {
     ItemMap items;
     for (const Models::ItemRecord& record : inventory.records) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Sdk::CrashReports {
 
@@ -14,6 +15,9 @@ class ICrashReports {
   virtual void SetCollectionEnabled(bool enabled) = 0;
   virtual void Log(const std::string& message) = 0;
   virtual void RecordException(const std::string& text) = 0;
+  // An exception caught and survived, with the frames of its throw, innermost first.
+  virtual void RecordNonFatal(const std::string& type, const std::string& message, const std::string& where,
+                              const std::vector<std::string>& throwSite) = 0;
   virtual void SetCustomKey(const std::string& key, const std::string& value) = 0;
   virtual void SetUserId(const std::string& id) = 0;
 };

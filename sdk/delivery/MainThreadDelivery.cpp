@@ -1,6 +1,7 @@
 #include "sdk/delivery/MainThreadDelivery.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -50,7 +51,9 @@ void MainThreadDelivery::OnInputSampled() {
   std::vector<std::function<void()>> arrived;
   {
     std::unique_lock lock(_mutex);
-    if (_waitForOutside) _outsideDone.wait(lock, [this] { return _inFlight == 0; });
+    // In slices: a stop asked for by a signal cannot wake the wait, so it is looked at in between.
+    while (_waitForOutside && _inFlight > 0 && !(_stopRequested && _stopRequested()))
+      _outsideDone.wait_for(lock, std::chrono::milliseconds(20));
     arrived.swap(_arrived);
   }
   for (auto& answer : arrived) answer();

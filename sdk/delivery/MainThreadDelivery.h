@@ -39,6 +39,8 @@ class MainThreadDelivery final : public Engine::System {
   void CompleteOutside(std::uint64_t token, std::function<void()> answer);
   // Whether frames wait for outside work in flight (fast headless runs; not with --realtime or a window).
   void SetWaitForOutside(bool wait) { _waitForOutside = wait; }
+  // Asked while a frame waits for outside work: true ends the wait (the program is quitting).
+  void SetStopRequested(std::function<bool()> stopRequested) { _stopRequested = std::move(stopRequested); }
   int OutsideInFlight() const;
 
   std::size_t Pending() const { return _posted.size(); }
@@ -58,6 +60,7 @@ class MainThreadDelivery final : public Engine::System {
   std::uint64_t _order = 0;
   std::uint64_t _frame = 0;
   bool _waitForOutside = true;
+  std::function<bool()> _stopRequested;
 
   mutable std::mutex _mutex;
   std::condition_variable _outsideDone;

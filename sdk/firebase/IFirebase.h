@@ -46,6 +46,9 @@ class IRemoteConfig {
   virtual void Activate(std::function<void(bool ok)> done) = 0;
   virtual std::optional<nlohmann::json> Value(const std::string& key) const = 0;
   virtual std::map<std::string, nlohmann::json> ActiveValues() const = 0;
+  // Where the active value of `key` came from, in the SDK's words: "Remote" (fetched and
+  // activated), "Default" (an in-app default) or "Static" (none: the type's zero).
+  virtual std::string ValueSource(const std::string& key) const = 0;
 };
 
 }  // namespace Sdk::Firebase

@@ -1,11 +1,10 @@
 #include "sdk/firebase/RecordingFirebase.h"
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <system_error>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
+#include "engine/core/SmallFile.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
 
@@ -22,26 +21,11 @@ constexpr std::uintmax_t MAX_SOURCE_BYTES = 1u << 20;
 // The text of a local source, or nothing (a failed fetch). A missing or unreadable file fails
 // quietly as before; one that is refused says why in one line.
 std::optional<std::string> ReadSource(const std::string& source) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(source, ec);
-  if (ec || !std::filesystem::exists(status)) return std::nullopt;
-  if (!std::filesystem::is_regular_file(status)) {
-    Engine::Log::Warning("Remote config: " + source + " is not a regular file; the fetch fails");
-    return std::nullopt;
-  }
-  std::ifstream in(source, std::ios::binary);
-  if (!in) return std::nullopt;
-  // Read one byte past the bound, so a file that grew after a size check is still caught.
-  std::string text(MAX_SOURCE_BYTES + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) return std::nullopt;
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > MAX_SOURCE_BYTES) {
-    Engine::Log::Warning("Remote config: " + source + " is larger than " + std::to_string(MAX_SOURCE_BYTES) +
-                         " bytes; the fetch fails");
-    return std::nullopt;
-  }
-  return text;
+  auto read = Engine::ReadSmallFile(source, MAX_SOURCE_BYTES);
+  if (read.outcome == Engine::SmallFileRead::Outcome::Read) return std::move(read.text);
+  if (read.outcome == Engine::SmallFileRead::Outcome::Refused)
+    Engine::Log::Warning("Remote config: " + source + " " + read.error + "; the fetch fails");
+  return std::nullopt;
 }
 
 }  // namespace
@@ -88,9 +72,9 @@ void RecordingFirebase::Fetch(std::function<void(bool ok)> done) {
   if (IsUrl(source)) {
     _http.Get(source, Settings().Number("remoteConfig.timeoutSeconds", 10.0),
               [this, done = std::move(done)](const Http::HttpResponse& response) {
-                auto values = nlohmann::json::parse(response.body, nullptr, false);
+                auto values = Engine::BoundedJson::Parse(response.body).value;
                 const bool ok = response.error.empty() && response.status == 200 && values.is_object();
-                FetchDone(ok, ok ? values : nlohmann::json(), done);
+                FetchDone(ok, ok ? std::move(values) : nlohmann::json(), done);
               });
     return;
   }
@@ -98,10 +82,12 @@ void RecordingFirebase::Fetch(std::function<void(bool ok)> done) {
   bool ok = true;
   if (!source.empty()) {
     const auto text = ReadSource(source);
-    if (text) values = nlohmann::json::parse(*text, nullptr, false);
+    if (text) values = Engine::BoundedJson::Parse(*text).value;
     ok = text && values.is_object();
   }
-  Answer(latency, [this, ok, values = std::move(values), done = std::move(done)] { FetchDone(ok, values, done); });
+  Answer(latency, [this, ok, values = std::move(values), done = std::move(done)]() mutable {
+    FetchDone(ok, std::move(values), done);
+  });
 }
 
 void RecordingFirebase::FetchDone(bool ok, nlohmann::json values, std::function<void(bool)> done) {
@@ -114,8 +100,14 @@ void RecordingFirebase::LoadActivated() const {
   if (_activeLoaded) return;
   _activeLoaded = true;
   if (!Engine::Prefs::Bound()) return;
-  auto stored = nlohmann::json::parse(Engine::Prefs::GetString(ACTIVATED_KEY, "{}"), nullptr, false);
-  if (stored.is_object()) _active = std::move(stored);
+  auto stored = Engine::BoundedJson::Parse(Engine::Prefs::GetString(ACTIVATED_KEY, "{}"));
+  if (stored.value.is_object()) {
+    _active = std::move(stored.value);
+    return;
+  }
+  // The next activation replaces it; until then the defaults stand.
+  Engine::Log::Warning(std::string("Remote config: the stored activated values cannot be read (") +
+                       (stored.Ok() ? "not an object" : stored.error) + "); the defaults stand");
 }
 
 void RecordingFirebase::Activate(std::function<void(bool ok)> done) {
@@ -153,6 +145,11 @@ std::map<std::string, nlohmann::json> RecordingFirebase::ActiveValues() const {
   std::map<std::string, nlohmann::json> out;
   for (auto it = _active.begin(); it != _active.end(); ++it) out[it.key()] = *it;
   return out;
+}
+
+std::string RecordingFirebase::ValueSource(const std::string& key) const {
+  LoadActivated();
+  return _active.contains(key) ? "Remote" : "Static";
 }
 
 }  // namespace Sdk::Firebase

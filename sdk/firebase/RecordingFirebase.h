@@ -28,6 +28,8 @@ class RecordingFirebase final : public IFirebaseApp,
   void Activate(std::function<void(bool ok)> done) override;
   std::optional<nlohmann::json> Value(const std::string& key) const override;
   std::map<std::string, nlohmann::json> ActiveValues() const override;
+  // No in-app defaults are set on the SDK here: an active value is remote, any other static.
+  std::string ValueSource(const std::string& key) const override;
 
  private:
   void FetchDone(bool ok, nlohmann::json values, std::function<void(bool)> done);

@@ -32,7 +32,11 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* out) 
   return size * count;
 }
 
-HttpResponse Fetch(const std::string& url, double timeoutSeconds) {
+int StopWhenCancelled(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<CancelSignal*>(cancel)->Cancelled() ? 1 : 0;  // non-zero aborts the transfer
+}
+
+HttpResponse Fetch(const std::string& url, double timeoutSeconds, CancelSignal& cancel) {
   HttpResponse response;
   CURL* curl = curl_easy_init();
   if (!curl) {
@@ -42,7 +46,7 @@ HttpResponse Fetch(const std::string& url, double timeoutSeconds) {
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocols(url));
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   const long timeoutMs = static_cast<long>(BoundedTimeoutSeconds(timeoutSeconds) * 1000);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
@@ -50,6 +54,9 @@ HttpResponse Fetch(const std::string& url, double timeoutSeconds) {
   // HTTPS answers count only from a server whose certificate checks out.
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopWhenCancelled);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel);
   Body body;
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
@@ -58,13 +65,40 @@ HttpResponse Fetch(const std::string& url, double timeoutSeconds) {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     response.body = std::move(body.text);
   } else {
-    response.error = body.tooLong ? "the answer is longer than 64 KiB" : curl_easy_strerror(code);
+    response.error = body.tooLong                        ? "the answer is longer than 64 KiB"
+                     : code == CURLE_ABORTED_BY_CALLBACK ? CANCELLED
+                                                         : curl_easy_strerror(code);
   }
   curl_easy_cleanup(curl);
   return response;
 }
 
 }  // namespace
+
+const char* RedirectProtocols(const std::string& url) {
+  // What came over https may not be handed on in the clear.
+  return url.rfind("https:", 0) == 0 ? "https" : "http,https";
+}
+
+bool CancelSignal::Cancelled() const {
+  std::lock_guard lock(_mutex);
+  return _cancelled;
+}
+
+void CancelSignal::Cancel() {
+  std::lock_guard lock(_mutex);
+  _cancelled = true;
+  _changed.notify_all();
+}
+
+bool CancelSignal::WaitFor(double seconds) {
+  std::unique_lock lock(_mutex);
+  return _changed.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return _cancelled; });
+}
+
+RecordingHttp::~RecordingHttp() { CancelInFlight(); }
+
+void RecordingHttp::CancelInFlight() { _cancel->Cancel(); }
 
 std::string RecordedUrl(const std::string& url) {
   std::string out = url.substr(0, url.find_first_of("?#"));
@@ -94,19 +128,20 @@ void RecordingHttp::Get(const std::string& url, double timeoutSeconds, std::func
                  {"error", response.error.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(response.error)}});
     if (done) done(response);
   };
-  std::thread([&delivery, token, url, timeoutSeconds, failure, unanswered, finish = std::move(finish)]() mutable {
+  std::thread([&delivery, token, url, timeoutSeconds, failure, unanswered, cancel = _cancel,
+               finish = std::move(finish)]() mutable {
     const auto start = std::chrono::steady_clock::now();
     HttpResponse response;
     if (!curlReady)
       response.error = "the HTTP library did not start";
+    else if (cancel->Cancelled())
+      response.error = CANCELLED;
     else if (!failure.empty())
       response.error = failure;  // a failure asked for by the settings, without touching the network
     else if (unanswered) {
-      std::this_thread::sleep_for(std::chrono::duration<double>(BoundedTimeoutSeconds(timeoutSeconds)));
-      response.error = "Timeout was reached";
-    }
-    else
-      response = Fetch(url, timeoutSeconds);
+      response.error = cancel->WaitFor(BoundedTimeoutSeconds(timeoutSeconds)) ? CANCELLED : "Timeout was reached";
+    } else
+      response = Fetch(url, timeoutSeconds, *cancel);
     const long long ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     delivery.CompleteOutside(token, [finish = std::move(finish), response = std::move(response), ms]() mutable {

@@ -78,6 +78,7 @@ void RecordingMediation::Deliver(double seconds, AdCallback callback, std::funct
     }
     if (callback.hasAdInfo) fields["adInfo"] = ToJson(callback.adInfo);
     Note("callback", fields);
+    if (callback.callback == "hidden") --_closesOnTheirWay;
     if (_listener) _listener(callback);
   });
 }
@@ -152,6 +153,7 @@ void RecordingMediation::EndShow(bool rewarded) {
   const ShowingAd ad = *_showing;
   _showing.reset();
   ++_showSerial;
+  ++_closesOnTheirWay;
   if (ad.format == AdFormat::Rewarded && rewarded)
     Deliver(0, {"reward_received", ad.format, ad.unit, ad.placement, ad.info, true, "", 0});
   Deliver(0, {"hidden", ad.format, ad.unit, ad.placement, ad.info, true, "", 0});

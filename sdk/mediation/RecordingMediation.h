@@ -35,6 +35,8 @@ class RecordingMediation final : public IMediation, public AdapterBase {
   void SetBannerBackgroundColor(const std::string& unit, float r, float g, float b, float a) override;
   void DestroyBanner(const std::string& unit) override;
   bool IsShowingFullscreenAd() const override { return _showing.has_value(); }
+  // Shown, or ended with its close callback not yet delivered: the ad's story is not over.
+  bool IsFullscreenAdOpen() const { return _showing.has_value() || _closesOnTheirWay > 0; }
   // Whether a loaded banner is shown now.
   bool IsBannerVisible() const;
 
@@ -70,6 +72,7 @@ class RecordingMediation final : public IMediation, public AdapterBase {
   bool _initialized = false;
   std::optional<ShowingAd> _showing;
   int _showSerial = 0;
+  int _closesOnTheirWay = 0;
   std::map<std::string, int> _bannerSerial;  // a banner's current showing; a new one cancels the old pace
   std::set<std::string> _bannerLoaded;
   std::set<std::string> _bannerShown;

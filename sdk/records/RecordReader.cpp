@@ -1,5 +1,6 @@
 #include "sdk/records/RecordReader.h"
 
+#include "engine/core/BoundedJson.h"
 #include "sdk/records/RecordLineReader.h"
 
 namespace Sdk::Records {
@@ -14,7 +15,7 @@ std::vector<nlohmann::ordered_json> ReadRecord(const std::filesystem::path& data
   for (const auto& path : {std::filesystem::path(file.string() + ".1"), file}) {
     RecordLineReader in(path);
     for (std::string line; in.Next(line);) {
-      auto object = nlohmann::ordered_json::parse(line, nullptr, false);
+      auto object = Engine::BoundedJson::Parse<nlohmann::ordered_json>(line).value;
       if (object.is_object()) lines.push_back(std::move(object));
     }
   }

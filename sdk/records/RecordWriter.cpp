@@ -12,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "sdk/records/RecordLineReader.h"
@@ -48,8 +49,8 @@ int HighestMarker(std::string_view block) {
     const std::size_t begin = block.rfind('\n', at);
     const std::size_t from = begin == std::string_view::npos ? 0 : begin + 1;
     const std::size_t end = block.find('\n', at);
-    const auto object = nlohmann::json::parse(block.substr(from, end == std::string_view::npos ? end : end - from),
-                                              nullptr, false);
+    const auto object =
+        Engine::BoundedJson::Parse(block.substr(from, end == std::string_view::npos ? end : end - from)).value;
     const std::string call = object.is_object() ? object.value("call", "") : "";
     if (call == "run_started" || call == "run_continued") {
       auto run = object.find("run");

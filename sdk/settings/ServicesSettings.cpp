@@ -1,12 +1,11 @@
 #include "sdk/settings/ServicesSettings.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 
 #include "engine/assets/ContentData.h"
+#include "engine/core/BoundedJson.h"
+#include "engine/core/SmallFile.h"
+#include "sdk/settings/SettingsSchema.h"
 
 namespace Sdk::Settings {
 
@@ -21,18 +20,11 @@ const char* const FIXED_KEYS[] = {
     "mediation.interstitial.fill", "mediation.rewarded.fill",   "mediation.banner.fill",
 };
 
-// Numbers the adapters turn into sizes and timeouts: outside these they would overflow a cast,
-// fill the disk or wait without end, so a file giving one is refused like a wrong type.
-struct Bounded {
-  const char* key;
-  double least, most;
-};
-const Bounded BOUNDED_KEYS[] = {
-    {"records.maxBytes", static_cast<double>(RECORD_BYTES_LEAST), static_cast<double>(RECORD_BYTES_MOST)},
-    {"ipLookup.timeoutSeconds", 0.001, 3600},
-    {"remoteConfig.timeoutSeconds", 0.001, 3600},
-    {"webView.scriptTimeLimitSeconds", 0.001, 60},
-};
+// Beside the built-in file: the bounds of its numbers and the shapes of its lists' elements.
+constexpr const char* BOUNDS_FILE = "services-bounds.json";
+
+// A settings file is a few KiB; anything larger is not one.
+constexpr std::size_t MAX_SETTINGS_BYTES = 1u << 20;
 
 const char* TypeName(const json& v) {
   if (v.is_object()) return "an object";
@@ -43,58 +35,49 @@ const char* TypeName(const json& v) {
   return "null";
 }
 
-bool SameKind(const json& a, const json& b) {
-  if (a.is_number() && b.is_number()) return true;
-  if (a.is_null()) return true;  // a built-in null leaves the type open (an optional value)
-  return a.type() == b.type();
+// The library's message without its "[json.exception.parse_error.101] " prefix.
+std::string Plain(const std::string& message) {
+  const auto end = message.find("] ");
+  return message.rfind("[json.exception.", 0) == 0 && end != std::string::npos ? message.substr(end + 2) : message;
 }
 
-bool ReadJson(const std::filesystem::path& file, json* out, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    *error = file.string() + ": cannot be read";
+// Reads one settings file: absent is fine (false with no error) when `optional`.
+bool ReadJson(const std::filesystem::path& file, json* out, std::string* error, bool optional = false) {
+  auto read = Engine::ReadSmallFile(file, MAX_SETTINGS_BYTES);
+  if (read.outcome == Engine::SmallFileRead::Outcome::Missing) {
+    if (!optional) *error = file.string() + ": cannot be read";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    *out = json::parse(text.str());
-  } catch (const json::parse_error& e) {
-    *error = file.string() + ": does not parse at byte " + std::to_string(e.byte);
-    return false;
-  } catch (const json::exception&) {
-    // The parser's other refusal: a number beyond a double (1e400) is no setting, not a crash.
-    *error = file.string() + ": does not parse: a number is too large";
+  if (read.outcome == Engine::SmallFileRead::Outcome::Refused) {
+    *error = file.string() + ": " + read.error + " (a settings file is a regular file of at most " +
+             std::to_string(MAX_SETTINGS_BYTES) + " bytes)";
     return false;
   }
-  if (!out->is_object()) {
-    *error = file.string() + ": (top level): expected an object, got " + TypeName(*out);
+  auto parsed = Engine::BoundedJson::Parse(read.text);
+  if (!parsed.Ok()) {
+    *error = file.string() + ": does not parse" +
+             (parsed.error.rfind("[json.exception.parse_error", 0) == 0 ? " at byte " + std::to_string(parsed.byte) : "") +
+             ": " + Plain(parsed.error);
     return false;
   }
+  if (!parsed.value.is_object()) {
+    *error = file.string() + ": (top level): expected an object, got " + TypeName(parsed.value);
+    return false;
+  }
+  *out = std::move(parsed.value);
   return true;
 }
 
-// Merges `over` into `base` key by key; objects merge, everything else replaces.
-bool Merge(json& base, const json& over, const std::string& prefix, const std::filesystem::path& file,
-           std::string* error) {
+// Merges `over` into `base` key by key; objects merge, everything else replaces. The schema has
+// checked `over`, so the kinds agree.
+void Merge(json& base, json&& over) {
   for (auto it = over.begin(); it != over.end(); ++it) {
-    const std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
     auto existing = base.find(it.key());
-    if (existing == base.end()) {
-      base[it.key()] = *it;
-      continue;
-    }
-    if (!SameKind(*existing, *it)) {
-      *error = file.string() + ": " + key + ": expected " + TypeName(*existing) + ", got " + TypeName(*it);
-      return false;
-    }
-    if (existing->is_object()) {
-      if (!Merge(*existing, *it, key, file, error)) return false;
-    } else {
-      *existing = *it;
-    }
+    if (existing != base.end() && existing->is_object() && it->is_object())
+      Merge(*existing, std::move(*it));
+    else
+      base[it.key()] = std::move(*it);
   }
-  return true;
 }
 
 const json* Find(const json& root, const std::string& path) {
@@ -113,29 +96,10 @@ const json* Find(const json& root, const std::string& path) {
   return nullptr;
 }
 
-std::string Plain(double v) {
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out << std::setprecision(15) << v;
-  return out.str();
-}
-
-// The first bounded key of `settings` out of its range, as "<file>: <key>: ..."; empty if none.
-std::string OutOfRange(const json& settings, const std::filesystem::path& file) {
-  for (const Bounded& b : BOUNDED_KEYS) {
-    const json* node = Find(settings, b.key);
-    if (!node || !node->is_number()) continue;
-    const double v = node->get<double>();
-    if (v >= b.least && v <= b.most) continue;
-    return file.string() + ": " + b.key + ": expected a number from " + Plain(b.least) + " to " + Plain(b.most) +
-           ", got " + node->dump();
-  }
-  return "";
-}
-
 std::filesystem::path PresetFolder() { return Engine::ContentData::ContentDirectory() / "data" / "service-presets"; }
 
-// Reads the built-in file, then merges each existing file of `overrides` over it in turn.
+// Reads the built-in file and its bounds, then checks and merges each existing file of
+// `overrides` over it in turn.
 SettingsResult Load(const std::filesystem::path& builtIn, const std::vector<std::filesystem::path>& overrides,
                     const std::optional<std::filesystem::path>& preset) {
   SettingsResult result;
@@ -145,16 +109,24 @@ SettingsResult Load(const std::filesystem::path& builtIn, const std::vector<std:
       result.error = builtIn.string() + ": " + key + ": missing";
       return result;
     }
-  result.error = OutOfRange(result.settings, builtIn);
+  json bounds;
+  if (!ReadJson(builtIn.parent_path() / BOUNDS_FILE, &bounds, &result.error)) return result;
+  // The schema reads the built-in object; the merge below works on a copy of it.
+  const json shape = result.settings;
+  const SettingsSchema schema(shape, std::move(bounds));
+  result.error = schema.Check(result.settings, builtIn);
   if (!result.Ok()) return result;
   std::vector<std::filesystem::path> files;
   if (preset) files.push_back(*preset);
   files.insert(files.end(), overrides.begin(), overrides.end());
   for (const auto& file : files) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) continue;
     json over;
-    if (!ReadJson(file, &over, &result.error)) return result;
+    if (!ReadJson(file, &over, &result.error, true)) {
+      if (result.Ok()) continue;  // absent
+      return result;
+    }
+    result.error = schema.Check(over, file);
+    if (!result.Ok()) return result;
     // A preset is content: a file it names lives in the content folder, wherever the run starts.
     if (preset && file == *preset) {
       if (auto rc = over.find("remoteConfig"); rc != over.end() && rc->is_object())
@@ -164,10 +136,7 @@ SettingsResult Load(const std::filesystem::path& builtIn, const std::vector<std:
             *source = (Engine::ContentData::ContentDirectory() / text).string();
         }
     }
-    if (!Merge(result.settings, over, "", file, &result.error)) return result;
-    // What was in range before this file still is, so a value out of range came from it.
-    result.error = OutOfRange(result.settings, file);
-    if (!result.Ok()) return result;
+    Merge(result.settings, std::move(over));
   }
   return result;
 }

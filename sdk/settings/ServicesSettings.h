@@ -1,8 +1,8 @@
 // The adapters' settings: content/data/services.json (built in) with <data-dir>/services.json
-// merged over it key by key, so a person can make a run fail, lag or fill every ad. A file that
-// does not parse, or a value whose type differs from the built-in one, is refused with one line
-// naming the file and the key; so is a size or timeout out of its range (records.maxBytes
-// 4 KiB – 16 MiB, the lookup and remote-config timeouts 1 ms – 1 hour).
+// merged over it key by key, so a person can make a run fail, lag or fill every ad. A file may
+// give only keys of the built-in file, each of its type and, for a number, within the bounds of
+// content/data/services-bounds.json; a file that is not a regular file of at most 1 MiB, does not
+// parse, or gives any other key or value is refused with one line naming the file and the key.
 #pragma once
 
 #include <cstdint>

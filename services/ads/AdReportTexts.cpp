@@ -1,27 +1,13 @@
 #include "services/ads/AdReportTexts.h"
 
-#include <charconv>
-#include <cstdio>
+#include "engine/core/NumberFormat.h"
 
 namespace Tarnwick::Ostravane::Production::AdReportTexts {
 
-std::string TwoDecimals(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
-
-std::string SixDecimals(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f", value);
-  return text;
-}
-
-std::string General(double value) {
-  char text[64];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  return ec == std::errc() ? std::string(text, end) : std::string();
-}
+// Through the project's formatting, so a value reads the same here as in the user properties.
+std::string TwoDecimals(double value) { return Engine::NumberFormat::Fixed(value, 2); }
+std::string SixDecimals(double value) { return Engine::NumberFormat::Fixed(value, 6); }
+std::string General(double value) { return Engine::NumberFormat::Shortest(value); }
 
 Pairs OpportunityParameters(const std::string& measureKey, float seconds, const std::string& status) {
   return {{measureKey, TwoDecimals(seconds)}, {"status", status}};

@@ -138,7 +138,7 @@ void AdManager::SendAppTrackingAnalyticEvent(const std::string& eventName, const
     values.formatIssue = formatIssue;
     values.showCount = showCount;
     values.inFirstDay = IOSATTConversionManager::IsInFirstDay();
-    values.userLTV = AdReportTexts::SixDecimals(UserProperties::OV_estLTV_ALL_DOUBLE());
+    values.userLTV = UserProperties::OV_estLTV_ALL();
     AppTrackingEvent event(eventName);
     for (const auto& [key, value] : AdReportTexts::ShowTrackingParameters(values)) event.addCallbackParameter(key, value);
     Ostravane::AppTrackingManager().TrackEvent(event, true);

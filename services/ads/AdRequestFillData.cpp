@@ -55,7 +55,13 @@ int AdRequestFillData::undisclosed() const {
 int AdRequestFillData::revenue() const {
   const float scaled = static_cast<float>(rawRevenue * 100000.0);
   // The default rounding mode rounds halves to even.
-  return static_cast<int>(std::nearbyint(scaled));
+  const double rounded = std::nearbyint(static_cast<double>(scaled));
+  // Beyond an int (21474.84 and up) the cast has no defined result: the count saturates.
+  constexpr double MOST = 2147483647.0;
+  if (std::isnan(rounded)) return 0;
+  if (rounded >= MOST) return 2147483647;
+  if (rounded <= -MOST) return -2147483647;
+  return static_cast<int>(rounded);
 }
 
 }  // namespace Tarnwick::Ostravane::Production

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "services/hub/FirestoreManager.h"
+#include "services/hub/Ostravane.h"
 #include "services/hub/OstravaneLogger.h"
 
 namespace Tarnwick::Ostravane::Production {
@@ -16,12 +18,16 @@ float ParseFloatOrZero(const std::string& text) {
 
 }  // namespace
 
-void AdvancedBiddingECMPs::FetchECPMs(const std::string&, const std::string&, const std::string&,
-                                      const std::string&) {
-  // The document store of this game has no documents: every answer is missing.
-  OnInterstitialResulted(std::nullopt);
-  OnRewardedResulted(std::nullopt);
-  OnBannerResulted(std::nullopt);
+void AdvancedBiddingECMPs::FetchECPMs(const std::string& countryCode, const std::string& intAdUId,
+                                      const std::string& rvAdUId, const std::string& bannerAdUId) {
+  // The store of this game answers none of them, so the values in force stay as they are.
+  auto& store = Ostravane::FirestoreManager();
+  store.GetDocumentFromFireStore(countryCode, intAdUId, "InterstitialECPMs",
+                                 [](const FirestoreDocument& d) { OnInterstitialResulted(d); }, true);
+  store.GetDocumentFromFireStore(countryCode, rvAdUId, "RewardedECPMs",
+                                 [](const FirestoreDocument& d) { OnRewardedResulted(d); }, true);
+  store.GetDocumentFromFireStore(countryCode, bannerAdUId, "BannerECPMs",
+                                 [](const FirestoreDocument& d) { OnBannerResulted(d); }, true);
 }
 
 void AdvancedBiddingECMPs::SetValuesFor(ECPMonetisationValuesByNetworkData& record, const ECPMDocument& document) {

@@ -7,6 +7,8 @@
 #include "engine/prefs/Prefs.h"
 #include "services/analytics/UserProperties.h"
 #include "services/hub/BootTrace.h"
+#include "services/hub/FirestoreManager.h"
+#include "services/hub/Ostravane.h"
 #include "services/hub/OstravaneLogger.h"
 
 namespace Tarnwick::Ostravane::Production {
@@ -63,8 +65,14 @@ void ConversionValuesManager::FetchConversionMapping(const std::string& countryC
     _mapping.MappingValues.assign(ladder->begin(), ladder->end());
   }
   _hasMapping = true;
-  // This game's document store holds no updated ladders.
-  OnValuesReceived(nullptr);
+  // An updated ladder of the tier would come from the document store; this game's answers none.
+  Ostravane::FirestoreManager().GetDocumentFromFireStore(
+      "ConversionValues", countryCode, "Tier" + std::to_string(*tier),
+      [this](const FirestoreDocument& document) {
+        const auto ladder = document.find("Values");
+        OnValuesReceived(ladder == document.end() ? nullptr : &ladder->second);
+      },
+      true);
 }
 
 void ConversionValuesManager::OnValuesReceived(const std::string* serializedLadder) {

@@ -27,6 +27,9 @@ double FirebaseUserAnalytics::StepAt(double value) {
 double FirebaseUserAnalytics::ProcessDouble(double value) {
   double r = Round3(value);
   if (r <= _0_001_TILL) return r;
+  // r has three decimals already: its thousandths are read to the nearest integer. Truncating
+  // the binary product instead (1.001 * 1000 = 1000.9999999999999) would take the digit before
+  // and leave the value off the ladder (1.001 kept, not snapped to 1.0).
   const long long thousandths = static_cast<long long>(std::llround(r * 1000.0));
   const int d = static_cast<int>(thousandths % 10);
   if (r <= _0_002_TILL) {
@@ -42,7 +45,7 @@ double FirebaseUserAnalytics::ProcessDouble(double value) {
 double FirebaseUserAnalytics::LastSentEstLTV() {
   if (!*_loaded) {
     *_loaded = true;
-    *_lastSent = Round3(ReadStoredDouble(LASTSENTESTLTV, "-0.001", -0.001));
+    *_lastSent = Round3(ReadStoredDouble(LASTSENTESTLTV, "-0.001", -0.001, STORED_LEAST, LAST_SENT_MOST));
   }
   return *_lastSent;
 }
@@ -54,20 +57,22 @@ void FirebaseUserAnalytics::Emit(double rung) {
     if (c == '.') c = 'f';
   Ostravane::AnalyticManager().SendEvent(name, std::vector<AnalyticPlatform>{AnalyticPlatform::Firebase});
   *_lastSent = rung;
-  if (Engine::Prefs::Bound()) {
-    Engine::Prefs::SetString(LASTSENTESTLTV, text);
-    Engine::Prefs::Save();
-  }
+  // Stored with each rung, so a save from elsewhere mid-climb never holds an older rung.
+  if (Engine::Prefs::Bound()) Engine::Prefs::SetString(LASTSENTESTLTV, text);
 }
 
 void FirebaseUserAnalytics::SendEstLTVUpdatedEvents(double estLTV) {
   const double target = ProcessDouble(estLTV);
   const double last = LastSentEstLTV();
   double next = Round3(last + StepAt(last));
+  bool climbed = false;
   while (next <= target) {
     Emit(next);
+    climbed = true;
     next = Round3(next + StepAt(next));
   }
+  // One flush for the whole climb: a flush per rung made a climb of a few hundred rungs a stall.
+  if (climbed && Engine::Prefs::Bound()) Engine::Prefs::Save();
 }
 
 }  // namespace Tarnwick::Ostravane::Production

@@ -1,7 +1,10 @@
 #include "services/analytics/UserProperties.h"
 
+#include <algorithm>
+
 #include "engine/core/NumberFormat.h"
 #include "engine/prefs/Prefs.h"
+#include "services/analytics/FirebaseUserAnalytics.h"
 #include "services/analytics/OV_AnalyticsUtility.h"
 #include "services/analytics/StoredNumber.h"
 
@@ -32,9 +35,12 @@ UserProperties::State& UserProperties::S() {
     s.countInt = StoredInt(SHOWED_INT_COUNT, 0);
     s.countRv = StoredInt(SHOWED_RV_COUNT, 0);
     s.countBanner = StoredInt(SHOWED_BANNER_COUNT, 0);
-    s.estInt = ReadStoredDouble(ESTLTV_INT, "0", 0.0);
-    s.estRv = ReadStoredDouble(ESTLTV_RV, "0", 0.0);
-    s.estBanner = ReadStoredDouble(ESTLTV_BANNER, "0", 0.0);
+    s.estInt = ReadStoredDouble(ESTLTV_INT, "0", 0.0, FirebaseUserAnalytics::STORED_LEAST,
+                                FirebaseUserAnalytics::ESTIMATE_MOST);
+    s.estRv = ReadStoredDouble(ESTLTV_RV, "0", 0.0, FirebaseUserAnalytics::STORED_LEAST,
+                                FirebaseUserAnalytics::ESTIMATE_MOST);
+    s.estBanner = ReadStoredDouble(ESTLTV_BANNER, "0", 0.0, FirebaseUserAnalytics::STORED_LEAST,
+                                FirebaseUserAnalytics::ESTIMATE_MOST);
     s.undisclosedInt = StoredInt(UNDISCLOSED_INT_COUNT, 0);
     s.undisclosedRv = StoredInt(UNDISCLOSED_RV_COUNT, 0);
     s.undisclosedBanner = StoredInt(UNDISCLOSED_BANNER_COUNT, 0);
@@ -123,6 +129,8 @@ void UserProperties::SetCount(int State::*member, const char* key, int value, bo
 }
 
 void UserProperties::SetEstimate(double State::*member, const char* key, double value) {
+  // Held to the range it is read back in, so an estimate at the ceiling is not repaired at every start.
+  value = std::clamp(value, FirebaseUserAnalytics::STORED_LEAST, FirebaseUserAnalytics::ESTIMATE_MOST);
   S().*member = value;
   if (Engine::Prefs::Bound()) Engine::Prefs::SetString(key, Engine::NumberFormat::Shortest(value));
   Send(key, SixDecimals(value));

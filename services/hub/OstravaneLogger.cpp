@@ -47,6 +47,10 @@ void OstravaneLogger::LogError(std::string_view label, std::string_view message)
   Engine::Log::Info(Labelled(label, message));
 }
 
+void OstravaneLogger::LogErrorAtErrorSeverity(std::string_view label, std::string_view message) {
+  Engine::Log::Error(Labelled(label, message));
+}
+
 void OstravaneLogger::LogException(std::string_view cls, std::string_view operation, const std::exception& e) {
   LogException(cls, operation, std::string_view(e.what()));
 }
@@ -84,14 +88,21 @@ std::string OstravaneLogger::StackTrace() {
   void* frames[48];
   const int count = ::backtrace(frames, 48);
   if (count <= 1) return "(no stack trace)";
-  std::unique_ptr<char*, void (*)(void*)> symbols(::backtrace_symbols(frames, count), std::free);
-  if (!symbols) return "(no stack trace)";
+  const std::vector<std::string> named = NamedFrames(std::vector<void*>(frames + 1, frames + count));  // frame 0 is this function
+  if (named.empty()) return "(no stack trace)";
   std::string out;
-  for (int i = 1; i < count; ++i) {  // frame 0 is this function
-    out += "\n  at ";
-    out += Demangled(symbols.get()[i]);
-  }
+  for (const std::string& frame : named) out += "\n  at " + frame;
   return out;
+}
+
+std::vector<std::string> OstravaneLogger::NamedFrames(const std::vector<void*>& frames) {
+  if (frames.empty()) return {};
+  std::unique_ptr<char*, void (*)(void*)> symbols(::backtrace_symbols(frames.data(), static_cast<int>(frames.size())),
+                                                  std::free);
+  if (!symbols) return {};
+  std::vector<std::string> named;
+  for (std::size_t i = 0; i < frames.size(); ++i) named.push_back(Demangled(symbols.get()[i]));
+  return named;
 }
 
 }  // namespace Tarnwick::Ostravane::Production

@@ -38,6 +38,8 @@ class OstravaneLogger {
 
   static void LogError(std::string_view message);
   static void LogError(std::string_view label, std::string_view message);
+  // The labelled form at error severity, for the failures a caller must see at the default threshold.
+  static void LogErrorAtErrorSeverity(std::string_view label, std::string_view message);
   template <class... A>
   static void LogErrorFormat(std::string_view format, const A&... args) {
     LogError(Format(format, {InvariantText(args)...}));
@@ -57,6 +59,8 @@ class OstravaneLogger {
   // The calling thread's stack, demangled, one frame a line; "(no stack trace)" when the
   // platform gives none.
   static std::string StackTrace();
+  // Return addresses as the stack trace names them ("Foo::bar()+0x1c"), in the order given.
+  static std::vector<std::string> NamedFrames(const std::vector<void*>& frames);
   static constexpr bool INFO_LOGS_COMPILED =
 #ifdef CG_OV_LOGS
       true;

@@ -2,9 +2,11 @@
 
 #include <typeinfo>
 
+#include "engine/core/CaughtException.h"
 #include "sdk/adapters/Adapters.h"
 #include "services/analytics/FirebaseManager.h"
 #include "services/hub/BootTrace.h"
+#include "services/hub/OstravaneLogger.h"
 
 namespace Tarnwick::Ostravane::Production {
 
@@ -15,7 +17,14 @@ Sdk::CrashReports::ICrashReports& Sdk() { return Sdk::Adapters::Current().crashR
 bool CrashReportManager::IsCrashReportCollectionEnabled() const { return Sdk().IsCollectionEnabled(); }
 void CrashReportManager::SetIsCrashReportCollectionEnabled(bool enabled) { Sdk().SetCollectionEnabled(enabled); }
 
-void CrashReportManager::Initialize() { BootTrace::Step("CrashReportManager.Initialize"); }
+CrashReportManager::~CrashReportManager() { Engine::RemoveCaughtExceptionHandler(this); }
+
+void CrashReportManager::Initialize() {
+  BootTrace::Step("CrashReportManager.Initialize");
+  Engine::SetCaughtExceptionHandler(this, [](const Engine::CaughtException& caught) {
+    Sdk().RecordNonFatal(caught.type, caught.message, caught.where, OstravaneLogger::NamedFrames(caught.throwSite));
+  });
+}
 
 bool CrashReportManager::IsInitialized() const {
   return FirebaseManager::InitializeStatus() == FirebaseInitializeStatus::Initialized;
@@ -24,7 +33,7 @@ bool CrashReportManager::IsInitialized() const {
 void CrashReportManager::Log(const std::string& message) { Sdk().Log(message); }
 
 void CrashReportManager::LogException(const std::exception& exception) {
-  Sdk().RecordException(std::string(typeid(exception).name()) + ": " + exception.what());
+  Sdk().RecordException(Engine::DemangledTypeName(typeid(exception)) + ": " + exception.what());
 }
 
 void CrashReportManager::SetCustomKey(const std::string& key, const std::string& value) { Sdk().SetCustomKey(key, value); }

@@ -20,8 +20,14 @@ class ICrashReportManager {
   virtual void SetUserId(const std::string& identifier) = 0;
 };
 
+// Also the service layer's listener for the exceptions the engine catches inside components: from
+// Initialize until it goes, each is sent on as a non-fatal report with the frames of its throw.
 class CrashReportManager final : public ICrashReportManager {
  public:
+  CrashReportManager() = default;
+  ~CrashReportManager() override;
+  CrashReportManager(const CrashReportManager&) = delete;
+  CrashReportManager& operator=(const CrashReportManager&) = delete;
   bool IsCrashReportCollectionEnabled() const override;
   void SetIsCrashReportCollectionEnabled(bool enabled) override;
   void Initialize() override;

@@ -1,5 +1,7 @@
 #include "services/platform/DeepLinkManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "services/hub/BootTrace.h"
 
@@ -30,8 +32,13 @@ void DeepLinkManager::OnDeepLinkActivated(const std::string& link) {
 void DeepLinkManager::Read(const std::string& link) {
   DeepLinkParse parsed = Parse(link);
   if (!parsed.problems.empty()) {
-    // The link is the player's or a campaign's text: name it by its start only.
-    const std::string shown = link.size() > 80 ? link.substr(0, 80) + "..." : link;
+    // The link is the player's or a campaign's text: name it by its start only, cut between
+    // UTF-8 characters (a continuation byte is 10xxxxxx), so the log line stays valid text.
+    constexpr std::size_t SHOWN_BYTES = 80;
+    std::size_t cut = std::min(link.size(), SHOWN_BYTES);
+    if (cut < link.size())
+      while (cut > 0 && (static_cast<unsigned char>(link[cut]) & 0xC0) == 0x80) --cut;
+    const std::string shown = cut < link.size() ? link.substr(0, cut) + "..." : link;
     Engine::Log::Warning("Ostravane - DeepLinkManager -> link \"" + shown + "\": " + parsed.problems);
   }
   *_deepLinkParameters = std::move(parsed.parameters);

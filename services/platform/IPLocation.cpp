@@ -5,9 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Component.h"
 #include "sdk/adapters/Adapters.h"
 #include "services/hub/BootTrace.h"
+#include "services/analytics/OV_AnalyticsUtility.h"
 #include "services/hub/OstravaneLogger.h"
 
 namespace Tarnwick::Ostravane::Production {
@@ -17,11 +19,13 @@ namespace {
 // The country code in one answer, or none when the attempt failed.
 std::optional<std::string> CountryIn(const Sdk::Http::HttpResponse& response, const IPLocation::Service& service) {
   if (!response.error.empty()) {
-    OstravaneLogger::LogError("IPLocation", response.error);
+    OstravaneLogger::LogErrorAtErrorSeverity("IPLocation", response.error);
     return std::nullopt;
   }
   if (response.status < 200 || response.status >= 300) {
-    OstravaneLogger::LogError("IPLocation", "HTTP " + std::to_string(response.status) + " from " + service.address);
+    // The configured address may carry a key or a password: the log names it as the record does.
+    OstravaneLogger::LogErrorAtErrorSeverity(
+        "IPLocation", "HTTP " + std::to_string(response.status) + " from " + Sdk::Http::RecordedUrl(service.address));
     return std::nullopt;
   }
   return IPLocation::CountryInBody(response.body, service.field);
@@ -32,7 +36,7 @@ std::optional<std::string> CountryIn(const Sdk::Http::HttpResponse& response, co
 std::optional<std::string> IPLocation::CountryInBody(std::string_view body, const std::string& field) {
   // A bare-text answer is read and not used: it counts as a failed attempt.
   if (field.empty()) return std::nullopt;
-  const auto json = nlohmann::json::parse(body, nullptr, false);
+  const auto json = Engine::BoundedJson::Parse(body).value;
   if (!json.is_object()) return std::nullopt;
   const auto it = json.find(field);
   if (it == json.end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
@@ -68,7 +72,7 @@ void IPLocation::FetchCountry(Engine::Component& routineRunner) {
   std::string error;
   auto services = ConfiguredServices(error);
   if (!error.empty()) {
-    OstravaneLogger::LogError("IPLocation", error + "; no country lookup this run");
+    OstravaneLogger::LogErrorAtErrorSeverity("IPLocation", error + "; no country lookup this run");
     return;
   }
   if (services.empty()) return;
@@ -83,6 +87,7 @@ Engine::Routine IPLocation::Lookup(std::vector<Service> services, double timeout
     std::optional<std::string> country;
   };
   auto attempt = std::make_shared<Attempt>();
+  const int superseded = *_superseded;
   for (std::size_t i = 0; i < services.size() && !attempt->country; ++i) {
     attempt->answer.reset();
     Sdk::Adapters::Current().http.Get(services[i].address, timeoutSeconds,
@@ -92,6 +97,7 @@ Engine::Routine IPLocation::Lookup(std::vector<Service> services, double timeout
     Attempt* current = attempt.get();
     std::function<bool()> answered = [current] { return current->answer.has_value(); };
     co_await Engine::WaitUntil(answered);
+    if (*_superseded != superseded) co_return;  // the result came from elsewhere meanwhile
     attempt->country = CountryIn(*attempt->answer, services[i]);
   }
   if (!attempt->country) {
@@ -100,6 +106,20 @@ Engine::Routine IPLocation::Lookup(std::vector<Service> services, double timeout
   }
   *_data = IPLocationData{IPLocationData::StatusType::Obtained, *attempt->country};
   LocationObtained.Raise(*_data);
+}
+
+void IPLocation::CheckCountryAgainstMediation(const std::string& mediationCountry) {
+  if (_data->Status != IPLocationData::StatusType::Obtained) {
+    if (mediationCountry.empty()) return;
+    ++*_superseded;
+    *_data = IPLocationData{IPLocationData::StatusType::Obtained, mediationCountry};
+    LocationObtained.Raise(*_data);
+    return;
+  }
+  if (_data->Country != mediationCountry)
+    OV_AnalyticsUtility::SendEventWithParameters(
+        "CountryDiff", MakeParameters({{"ServicesCountry", _data->Country}, {"MediationCountry", mediationCountry}}),
+        false);
 }
 
 void IPLocation::DoAfterCountyObtained(std::function<void()> action) {

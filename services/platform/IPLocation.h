@@ -45,6 +45,12 @@ class IPLocation {
   // `action` once the country is obtained (at once if it already is).
   static void DoAfterCountyObtained(std::function<void()> action);
 
+  // The cross-check against the ad mediation SDK's country, which nothing calls: with no country
+  // obtained yet, a non-empty `mediationCountry` becomes the result (announced, and a lookup
+  // still running is dropped); with one obtained that differs, "CountryDiff" is sent with
+  // "ServicesCountry" and "MediationCountry".
+  static void CheckCountryAgainstMediation(const std::string& mediationCountry);
+
   // The services of the settings in table order; an error (and no services) for a list longer
   // than the table or holding something other than addresses.
   static std::vector<Service> ConfiguredServices(std::string& error);
@@ -57,6 +63,8 @@ class IPLocation {
   static Engine::Routine Lookup(std::vector<Service> services, double timeoutSeconds);
 
   static inline Engine::StaticField<IPLocationData> _data{};
+  // Counts results taken from elsewhere: a lookup started before one ends without a result.
+  static inline Engine::StaticField<int> _superseded{};
 };
 
 }  // namespace Tarnwick::Ostravane::Production

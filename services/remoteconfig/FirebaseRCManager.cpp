@@ -75,10 +75,11 @@ void FirebaseRCManager::UpdateCurrentConfig() {
   for (auto& [name, value] : (*_instance)->ActiveValues()) {
     const auto& key = name;  // clang 14 lambdas cannot capture a structured binding
     auto it = std::find_if(_currentConfig->begin(), _currentConfig->end(), [&](auto& e) { return e.first == key; });
+    ConfigValue taken{value, (*_instance)->ValueSource(key)};
     if (it != _currentConfig->end())
-      it->second = ConfigValue{value};
+      it->second = std::move(taken);
     else
-      _currentConfig->emplace_back(key, ConfigValue{value});
+      _currentConfig->emplace_back(key, std::move(taken));
   }
 }
 

@@ -28,7 +28,7 @@ namespace Tarnwick::Ostravane::Production {
 // One activated value as the SDK hands it over, readable in each form.
 struct ConfigValue {
   nlohmann::json value;
-  std::string source = "Remote";
+  std::string source = "Remote";  // as the SDK names it
 };
 
 class FirebaseRCManager {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ContentData.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 
 namespace Tarnwick::Ostravane::Production {
@@ -51,8 +53,9 @@ RCDefaultValuesData RCDefaultValues::LoadFrom(const std::filesystem::path& folde
     return data;
   }
   const std::string file = files.front().string();
-  std::ifstream in(files.front());
-  const auto root = nlohmann::json::parse(in, nullptr, false);
+  std::ifstream in(files.front(), std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto root = Engine::BoundedJson::Parse(text).value;
   if (!root.is_object()) {
     Engine::Log::Warning(file + ": not a JSON object; the built-in values stand");
     return data;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/ui/panels/PanelStyle.h"
+#include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -50,6 +51,7 @@ void TestAdScreen::OnFirstFrame() {
 }
 
 void TestAdScreen::OnDestroy() {
+  Engine::Input::SetGameBlocked(false);
   Mediation().SetConsentPresenter({});
   if (closeButton) closeButton->OnClick.Unsubscribe(_closeClicked);
   if (acceptButton) acceptButton->OnClick.Unsubscribe(_acceptClicked);
@@ -60,6 +62,8 @@ void TestAdScreen::OnFrame() {
   const auto& showing = Mediation().Showing();
   if (cover) cover->SetActive(showing.has_value());
   if (banner) banner->SetActive(Mediation().IsBannerVisible());
+  // A touch on the ad or the consent question is the ad's, never the game's.
+  Engine::Input::SetGameBlocked(showing.has_value() || (consentDialog && consentDialog->ActiveSelf()));
   if (!showing) return;
   const double shownFor = Sdk::Records::RecordClock() - showing->shownAt;
   const bool closable = shownFor >= closeAfterSeconds;

@@ -1,6 +1,9 @@
 // The HTTP client's bounds: an answer over 64 KiB is an error rather than a cut body, a server
-// that never answers ends in a timeout, and an HTTP error status is an answer, not an error.
+// that never answers ends in a timeout, and an HTTP error status is an answer, not an error;
+// addresses are recorded without secrets, and a cancel ends what is in flight.
+#include <chrono>
 #include <limits>
+#include <thread>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -63,6 +66,50 @@ TEST(RecordingHttp, AnyTimeoutIsHeldBetweenAMillisecondAndAnHour) {
   sdk.http.Get(server.Url("/silent"), -1e300, [&](const Sdk::Http::HttpResponse& r) { answer = r; });
   ASSERT_TRUE(Testing::RunUntil(world.World(), [&] { return answer.has_value(); }, 10));
   EXPECT_FALSE(answer->error.empty());
+}
+
+TEST(RecordingHttp, AnAddressIsRecordedWithoutUserInfoQueryOrFragment) {
+  const struct {
+    const char* given;
+    const char* recorded;
+  } cases[] = {
+      {"https://ip.example/json/", "https://ip.example/json/"},
+      {"https://ip.example/json/?key=s3cret&lang=en", "https://ip.example/json/"},
+      {"https://ip.example/json#token=s3cret", "https://ip.example/json"},
+      {"https://ip.example/json/?a=1#frag", "https://ip.example/json/"},
+      {"https://user:pa55@ip.example/json/", "https://ip.example/json/"},
+      {"https://user:pa55@ip.example", "https://ip.example"},
+      {"https://user@ip.example:8443/json?token=x", "https://ip.example:8443/json"},
+      {"https://ip.example/path@with-at", "https://ip.example/path@with-at"},  // an @ in the path is no user info
+      {"https://ip.example/?next=user:pw@other.example", "https://ip.example/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Sdk::Http::RecordedUrl(c.given), c.recorded) << c.given;
+}
+
+TEST(RecordingHttp, ARedirectFromHttpsMayOnlyStayOnHttps) {
+  EXPECT_STREQ(Sdk::Http::RedirectProtocols("https://ip.example/json/"), "https");
+  EXPECT_STREQ(Sdk::Http::RedirectProtocols("http://ip.example/json/"), "http,https");
+}
+
+TEST(RecordingHttp, CancellingEndsARequestInFlightAtOnceAndRefusesLaterOnes) {
+  Game::Testing::GameTestWorld world;
+  auto loaded = Sdk::Settings::LoadServicesSettings(std::nullopt);
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  auto& sdk = Sdk::Adapters::Configure(world.World(), std::nullopt,
+                                       std::make_shared<Sdk::Settings::ServicesSettings>(loaded.settings));
+  Testing::ScriptedHttpServer server({{"/silent", {200, "", true}}});
+  std::optional<Sdk::Http::HttpResponse> answer, later;
+  sdk.http.Get(server.Url("/silent"), 30, [&](const Sdk::Http::HttpResponse& r) { answer = r; });
+  while (server.Asked().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto start = std::chrono::steady_clock::now();
+  sdk.http.CancelInFlight();
+  ASSERT_TRUE(Testing::RunUntil(world.World(), [&] { return answer.has_value(); }, 10));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
+  EXPECT_EQ(answer->error, Sdk::Http::CANCELLED);
+  sdk.http.Get(server.Url("/silent"), 30, [&](const Sdk::Http::HttpResponse& r) { later = r; });
+  ASSERT_TRUE(Testing::RunUntil(world.World(), [&] { return later.has_value(); }, 10));
+  EXPECT_EQ(later->error, Sdk::Http::CANCELLED);
+  EXPECT_EQ(server.Asked().size(), 1u) << "a request after the cancel went out";
 }
 
 }  // namespace

@@ -21,12 +21,30 @@ class ServicesSettingsTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
     Write("builtin.json", R"({
+      "records": {"maxBytes": 4194304},
+      "webView": {"scriptTimeLimitSeconds": 0.5},
       "ipLookup": {"services": [], "timeoutSeconds": 5},
-      "remoteConfig": {"source": ""},
+      "remoteConfig": {"source": "", "timeoutSeconds": 10},
       "analyticsBackend": {"initializeSucceeds": true, "latencySeconds": 0.0},
       "mediation": {"consentRegion": false, "consentAnswer": "accept",
-                    "interstitial": {"fill": 1.0, "loadLatencySeconds": 0.5}, "rewarded": {"fill": 1.0},
-                    "banner": {"fill": 1.0}}
+                    "interstitial": {"fill": 1.0, "loadLatencySeconds": 0.5, "revenue": null},
+                    "rewarded": {"fill": 1.0}, "banner": {"fill": 1.0},
+                    "units": [{"name": "Interstitial", "id": "kf-interstitial"}]}
+    })");
+    Write("services-bounds.json", R"({
+      "numbers": {
+        "records.maxBytes": {"least": 4096, "most": 16777216, "whole": true},
+        "webView.scriptTimeLimitSeconds": {"least": 0.001, "most": 60},
+        "ipLookup.timeoutSeconds": {"least": 0.001, "most": 3600},
+        "remoteConfig.timeoutSeconds": {"least": 0.001, "most": 3600},
+        "analyticsBackend.latencySeconds": {"least": 0, "most": 3600},
+        "mediation.interstitial.fill": {"least": 0, "most": 1},
+        "mediation.interstitial.loadLatencySeconds": {"least": 0, "most": 3600},
+        "mediation.interstitial.revenue": {"least": 0, "most": 1},
+        "mediation.rewarded.fill": {"least": 0, "most": 1},
+        "mediation.banner.fill": {"least": 0, "most": 1}
+      },
+      "items": {"ipLookup.services": ""}
     })");
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -41,8 +59,8 @@ class ServicesSettingsTest : public ::testing::Test {
 };
 
 TEST_F(ServicesSettingsTest, AnOverrideReplacesOnlyTheKeysItNames) {
-  auto result = Load(R"({"mediation": {"interstitial": {"fill": 0}}, "ipLookup": {"services": ["http://127.0.0.1:1/"]},
-                         "extra": {"on": true}})");
+  auto result = Load(R"({"mediation": {"interstitial": {"fill": 0, "revenue": 0.5}},
+                         "ipLookup": {"services": ["http://127.0.0.1:1/"]}})");
   ASSERT_TRUE(result.Ok()) << result.error;
   ServicesSettings s(result.settings);
   EXPECT_EQ(s.Number("mediation.interstitial.fill", -1), 0.0);
@@ -50,7 +68,7 @@ TEST_F(ServicesSettingsTest, AnOverrideReplacesOnlyTheKeysItNames) {
   EXPECT_EQ(s.Number("mediation.rewarded.fill", -1), 1.0);
   EXPECT_EQ(s.Node("ipLookup.services")->size(), 1u);
   EXPECT_EQ(s.Number("ipLookup.timeoutSeconds", -1), 5.0);
-  EXPECT_TRUE(s.Flag("extra.on", false)) << "keys the built-in file lacks are taken as given";
+  EXPECT_EQ(s.Number("mediation.interstitial.revenue", -1), 0.5) << "a built-in null takes a number";
 }
 
 TEST_F(ServicesSettingsTest, AWrongTypeIsRefusedNamingTheFileAndTheKey) {
@@ -62,6 +80,16 @@ TEST_F(ServicesSettingsTest, AWrongTypeIsRefusedNamingTheFileAndTheKey) {
       {R"({"analyticsBackend": {"initializeSucceeds": 1}})", "analyticsBackend.initializeSucceeds"},
       {R"({"ipLookup": {"services": "http://x"}})", "ipLookup.services"},
       {R"({"mediation": 3})", "mediation"},
+      {R"({"extra": {"on": true}})", "extra"},
+      {R"({"mediation": {"interstitial": {"filll": 1}}})", "mediation.interstitial.filll"},
+      {R"({"ipLookup": {"services": ["http://x", 5]}})", "ipLookup.services[1]"},
+      {R"({"mediation": {"units": [{"name": "a", "id": 5}]}})", "mediation.units[0].id"},
+      {R"({"mediation": {"units": [1]}})", "mediation.units[0]"},
+      {R"({"mediation": {"units": [{"name": "a"}]}})", "mediation.units[0].id"},
+      {R"({"mediation": {"units": [{"name": "a", "id": "b", "extra": 1}]}})", "mediation.units[0].extra"},
+      {R"({"mediation": {"interstitial": {"revenue": "high"}}})", "mediation.interstitial.revenue"},
+      {R"({"mediation": {"interstitial": {"revenue": 10}}})", "mediation.interstitial.revenue"},
+      {R"({"analyticsBackend": {"latencySeconds": 2147483648}})", "analyticsBackend.latencySeconds"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.override);
@@ -102,7 +130,7 @@ TEST_F(ServicesSettingsTest, ASizeOrTimeoutOutOfItsRangeIsRefusedNamingTheFileAn
     auto result = Load(c.override);
     ASSERT_EQ(result.Ok(), c.ok) << result.error;
     if (c.ok) continue;
-    EXPECT_EQ(result.error.rfind((dir / "services.json").string() + ": " + c.key + ": expected a number from ", 0), 0u)
+    EXPECT_EQ(result.error.rfind((dir / "services.json").string() + ": " + c.key + ": expected a ", 0), 0u)
         << result.error;
     EXPECT_EQ(result.error.find('\n'), std::string::npos) << "one line";
   }
@@ -174,6 +202,21 @@ TEST_F(ServicesSettingsTest, APresetsRemoteConfigFileIsFoundInTheContentFolderWh
   const fs::path source = ServicesSettings(result.settings).Text("remoteConfig.source", "");
   EXPECT_TRUE(source.is_absolute()) << source;
   EXPECT_TRUE(fs::is_regular_file(source)) << source;
+}
+
+TEST_F(ServicesSettingsTest, ABuiltInNumberWithoutBoundsOrAListWithoutAShapeIsRefused) {
+  for (const char* extra : {R"("timeoutSeconds": 5, "unbounded": 3)", R"("timeoutSeconds": 5, "shapeless": [])"}) {
+    SCOPED_TRACE(extra);
+    Write("thin.json", std::string(R"({"records": {"maxBytes": 4096}, "remoteConfig": {"source": ""},
+      "analyticsBackend": {"initializeSucceeds": true},
+      "mediation": {"consentRegion": false, "consentAnswer": "accept", "interstitial": {"fill": 1},
+                    "rewarded": {"fill": 1}, "banner": {"fill": 1}},
+      "ipLookup": {"services": [], )") + extra + "}}");
+    auto result = LoadServicesSettings(dir / "thin.json", std::nullopt);
+    ASSERT_FALSE(result.Ok());
+    EXPECT_NE(result.error.find("thin.json: ipLookup."), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("in services-bounds.json"), std::string::npos) << result.error;
+  }
 }
 
 TEST_F(ServicesSettingsTest, TheBuiltInFileMustHoldTheFixedKeys) {

@@ -13,6 +13,10 @@ TEST(AdReportTexts, NumbersTakeTheFormsTheServicesRead) {
   EXPECT_EQ(General(0.0123), "0.0123");
   EXPECT_EQ(General(0.002), "0.002");
   EXPECT_EQ(SixDecimals(0.0123), "0.012300");
+  // The value meant, not its binary expansion, is rounded: as the user properties write it.
+  EXPECT_EQ(SixDecimals(0.0012345), "0.001235");
+  EXPECT_EQ(TwoDecimals(2.675), "2.68");
+  EXPECT_EQ(TwoDecimals(-0.001), "0.00");
 }
 
 TEST(AdReportTexts, TheShowEventCarriesItsParametersInOrder) {

@@ -39,6 +39,12 @@ TEST(AdRequestFillData, DerivesPrecisionValueUndisclosedAndRevenueFromWhatTheSdk
       // Halves round to even once scaled through a 32-bit float.
       {"LocalNet", 0.000025, "exact", 1, 0.000025, 0, 2},
       {"LocalNet", 0.000035, "exact", 1, 0.000035, 0, 4},
+      // Past an int the count saturates instead of taking whatever the cast makes of it.
+      {"LocalNet", 21474.83, "exact", 1, 21474.83, 0, 2147483008},  // the float nearest 2147483000
+      {"LocalNet", 21474.84, "exact", 1, 21474.84, 0, 2147483647},
+      {"LocalNet", 1e12, "exact", 1, 1e12, 0, 2147483647},
+      {"LocalNet", -21474.84, "exact", 1, -21474.84, 0, -2147483647},
+      {"LocalNet", -1e300, "exact", 1, -1e300, 0, -2147483647},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.network) + " " + std::to_string(c.revenue) + " " + c.precision);

@@ -68,4 +68,25 @@ TEST(AdsProgram, FiveLevelsAskForAnInterstitialEachAndShowOnlyWhereTheGapAllows)
   EXPECT_NE(events.Out().find("mediation callback hidden interstitial"), std::string::npos);
 }
 
+// A run of N levels ends after the close callback of an ad shown after its last level, whether
+// or not that level's end fell inside the gap.
+TEST(AdsProgram, ARunOfSomeLevelsEndsOnlyOnceEveryShownAdsCloseReachedTheServices) {
+  for (const char* levels : {"3", "4"}) {
+    SCOPED_TRACE(std::string(levels) + " levels");
+    const auto dir = FreshFolder(std::string("ads-close-") + levels);
+    const auto out = FreshFolder(std::string("ads-close-out-") + levels);
+    {
+      ProgramProcess run({"--headless", "--levels", levels, "--data-dir", dir.string()}, out);
+      ASSERT_EQ(run.Wait(std::chrono::seconds(120)), 0) << run.Err();
+    }
+    int shows = 0, closes = 0;
+    for (const auto& line : Sdk::Records::ReadRecord(dir, "mediation")) {
+      if (line["call"] == "show" && line.value("format", "") == "interstitial") ++shows;
+      if (line.value("callback", "") == "hidden" && line.value("format", "") == "interstitial") ++closes;
+    }
+    EXPECT_GE(shows, 1);
+    EXPECT_EQ(closes, shows);
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "support/GameTestWorld.h"
 
 namespace Tarnwick::Ostravane::Production {
@@ -13,8 +14,13 @@ TEST(AdvancedBiddingECMPs, StartAtMinusOneAndTakeTheStoresValuesPerThousand) {
   EXPECT_EQ(AdvancedBiddingECMPs::RewardedECPMonetisationValues().Facebook, -1);
   EXPECT_EQ(AdvancedBiddingECMPs::BannerECPMonetisationValues().Facebook, -1);
 
-  AdvancedBiddingECMPs::FetchECPMs("US", "i", "r", "b");  // this game's store answers nothing
-  EXPECT_EQ(AdvancedBiddingECMPs::InterstitialECPMonetisationValues().Facebook, -1);
+  {
+    Engine::ScopedLogCapture log;
+    AdvancedBiddingECMPs::FetchECPMs("US", "i", "r", "b");  // this game's store never answers
+    EXPECT_EQ(AdvancedBiddingECMPs::InterstitialECPMonetisationValues().Facebook, -1);
+    EXPECT_TRUE(log.Sink().entries.empty()) << "an unanswered request is no failure yet: "
+                                            << log.Sink().entries.front().message;
+  }
 
   AdvancedBiddingECMPs::OnInterstitialResulted(std::map<std::string, std::string>{{"Facebook", "2.5"}});
   EXPECT_FLOAT_EQ(AdvancedBiddingECMPs::InterstitialECPMonetisationValues().Facebook, 0.0025f);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "support/GameTestWorld.h"
 
@@ -56,7 +57,11 @@ class ConversionValues : public ::testing::Test {
 };
 
 TEST_F(ConversionValues, OnTierFourRevenueFindsItsStepAndTheValueNeverFalls) {
-  manager.FetchConversionMapping("GB");
+  {
+    Engine::ScopedLogCapture log;
+    manager.FetchConversionMapping("GB");
+    EXPECT_TRUE(log.Sink().entries.empty()) << "the store's answer is still awaited: " << log.Sink().entries.front().message;
+  }
   const struct {
     double revenue;
     int value;

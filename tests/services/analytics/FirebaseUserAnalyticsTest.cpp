@@ -46,6 +46,7 @@ TEST(FirebaseUserAnalyticsLadder, EstimatesSnapDownOntoTheRungsOfTheirBand) {
   } cases[] = {
       {0.0123, 0.012}, {0.05, 0.05},   {0.0537, 0.054}, {0.055, 0.054}, {0.0999, 0.1},
       {0.1234, 0.12},  {0.128, 0.125}, {0.6, 0.6},      {0.757, 0.75},  {1.2345, 1.23},
+      {1.001, 1.0},  // its thousandths are 1 even though 1.001 * 1000 is just under 1001
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);

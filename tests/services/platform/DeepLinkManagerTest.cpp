@@ -103,6 +103,16 @@ TEST_F(DeepLinks, WithoutALaunchLinkTheFirstArrivingLinkCountsAndOneWarningNames
   EXPECT_EQ(DeepLinkManager::GetDeepLinkParameter("a"), "1") << "only the first link";
 }
 
+TEST_F(DeepLinks, TheWarningNamesALongLinkByItsStartCutBetweenCharacters) {
+  // 79 bytes, then a two-byte "é" across byte 80: the cut falls before it, not inside it.
+  const std::string start = "ketterfall://open?" + std::string(61, 'x');
+  DeepLinkManager::SetLaunchLink(start + "\xC3\xA9" + std::string(40, 'y'));
+  DeepLinkManager manager;
+  ASSERT_EQ(Warnings(), 1);
+  const std::string& message = log.Sink().entries.back().message;
+  EXPECT_NE(message.find("\"" + start + "...\""), std::string::npos) << message;
+}
+
 TEST_F(DeepLinks, AWellFormedLinkLogsNothing) {
   DeepLinkManager::SetLaunchLink("ketterfall://open?a,1");
   DeepLinkManager manager;

@@ -61,8 +61,23 @@ TEST_F(CountryLookup, AnHttpErrorMovesOnAndTheNextServicesCodeIsObtainedAndAnnou
   EXPECT_EQ(IPLocation::Data().Country, "TR") << "row 3 reads country_code";
   EXPECT_EQ(obtained, 1);
   EXPECT_EQ(server.Asked(), (std::vector<std::string>{"/one", "/two", "/three"})) << "one at a time, stopping at the first code";
-  const auto& entries = log.Sink().entries;
-  EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](auto& e) { return e.message.find("HTTP 500") != std::string::npos; }));
+  EXPECT_TRUE(log.Sink().Contains("HTTP 500", Engine::LogSeverity::Error)) << "a failed attempt is an error";
+}
+
+TEST_F(CountryLookup, AFailedRequestIsAnErrorThatNamesTheAddressWithoutItsSecrets) {
+  Testing::ScriptedHttpServer server({});  // answers 404 to every path
+  std::string withSecrets = server.Url("/geo/?key=s3cret#token=t0ken");
+  withSecrets.insert(withSecrets.find("://") + 3, "user:pa55@");
+  Configure({withSecrets, "http://127.0.0.1:1/closed"});
+  Engine::ScopedLogCapture log;
+  Lookup();
+  EXPECT_TRUE(log.Sink().Contains("HTTP 404 from " + server.Url("/geo/"), Engine::LogSeverity::Error));
+  EXPECT_EQ(log.Sink().entries.size(), 2u) << "one error for each failed request";
+  for (const auto& e : log.Sink().entries) {
+    EXPECT_EQ(e.severity, Engine::LogSeverity::Error) << e.message;
+    for (const char* secret : {"s3cret", "t0ken", "pa55", "user"})
+      EXPECT_EQ(e.message.find(secret), std::string::npos) << e.message;
+  }
 }
 
 TEST_F(CountryLookup, EachRowReadsItsOwnFieldAndAMissingEmptyOrMalformedAnswerMovesOn) {
@@ -110,8 +125,31 @@ TEST_F(CountryLookup, NoServicesOrTooManyMeanNoRequestAndTooManyIsSaid) {
   IPLocation::FetchCountry(W().CreateObject("Boot2").AddComponent<Host>());
   for (int i = 0; i < 5; ++i) W().RunFrame();
   EXPECT_TRUE(server.Asked().empty());
-  const auto& entries = log.Sink().entries;
-  EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](auto& e) { return e.message.find("at most 7") != std::string::npos; }));
+  EXPECT_TRUE(log.Sink().Contains("at most 7", Engine::LogSeverity::Error));
+}
+
+TEST_F(CountryLookup, TheMediationCountryIsTheResultWhileNoneCameAndADifferentOneIsReported) {
+  Testing::ScriptedHttpServer server({{"/silent", {200, "", true}}, {"/json", {200, R"({"countryCode": "TR"})"}}});
+  ::Testing::SentAnalytics sent;
+  // A lookup still waiting is overtaken: the mediation's country stands, announced once.
+  Configure({server.Url("/silent"), server.Url("/json")}, 0.3);
+  IPLocation::FetchCountry(W().CreateObject("Boot").AddComponent<Host>());
+  W().RunFrame();
+  IPLocation::CheckCountryAgainstMediation("");
+  EXPECT_EQ(IPLocation::Data().Status, Status::NotFetched) << "an empty country is no result";
+  IPLocation::CheckCountryAgainstMediation("DE");
+  EXPECT_EQ(IPLocation::Data().Country, "DE");
+  for (int i = 0; i < 120; ++i) W().RunFrame();
+  EXPECT_EQ(IPLocation::Data().Country, "DE") << "the overtaken lookup changed the result";
+  EXPECT_EQ(obtained, 1);
+  EXPECT_TRUE(sent.Named("CountryDiff").empty());
+
+  IPLocation::CheckCountryAgainstMediation("DE");
+  EXPECT_TRUE(sent.Named("CountryDiff").empty()) << "the same country is no difference";
+  IPLocation::CheckCountryAgainstMediation("FR");
+  EXPECT_EQ(sent.Texts("CountryDiff", "ServicesCountry"), std::vector<std::string>{"DE"});
+  EXPECT_EQ(sent.Texts("CountryDiff", "MediationCountry"), std::vector<std::string>{"FR"});
+  EXPECT_EQ(IPLocation::Data().Country, "DE");
 }
 
 TEST_F(CountryLookup, AnActionWaitingForTheCountryRunsOnceWhetherItCameBeforeOrAfter) {

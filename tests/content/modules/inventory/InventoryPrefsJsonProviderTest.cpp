@@ -161,17 +161,6 @@ TEST_F(InventoryRecordTest, ARecordThatDoesNotLoadIsKeptAndTheInventoryStartsEmp
       {R"({"inventories":[{"id":"account","records":{}}]})", "\"records\" of inventory \"account\" is not an array"},
       {R"({"inventories":[{"id":"account","records":["money"]}]})", "record #0 of inventory \"account\" is not an object"},
       {R"({"inventories":[{"id":"account","records":[{"quantity":1}]}]})", "record #0 of inventory \"account\" has no string \"id\""},
-      {R"({"inventories":[{"id":"account","records":[{"id":"money"}]}]})", "item \"money\" in inventory \"account\" has no quantity"},
-      {R"({"inventories":[{"id":"account","records":[{"id":"money","quantity":"120"}]}]})", "is not an integer"},
-      {R"({"inventories":[{"id":"account","records":[{"id":"money","quantity":120.5}]}]})", "is not an integer"},
-      {R"({"inventories":[{"id":"account","records":[{"id":"money","quantity":120.0}]}]})", "is not an integer"},
-      {R"({"inventories":[{"id":"account","records":[{"id":"money","quantity":1e3}]}]})", "is not an integer"},
-      {R"({"inventories":[{"id":"account","records":[{"id":"money","quantity":true}]}]})", "is not an integer"},
-      {R"({"inventories":[{"id":"account","records":[{"id":"money","quantity":null}]}]})", "is not an integer"},
-      {R"({"inventories":[{"id":"account","records":[{"id":"money","quantity":2147483648}]}]})", "does not fit in 32 bits"},
-      {R"({"inventories":[{"id":"account","records":[{"id":"money","quantity":-2147483649}]}]})", "does not fit in 32 bits"},
-      {R"({"inventories":[{"id":"account","records":[{"id":"money","quantity":18446744073709551615}]}]})", "does not fit in 32 bits"},
-      {R"({"inventories":[{"id":"account","records":[{"id":"money","quantity":99999999999999999999999}]}]})", "is not an integer"},
       {R"({"inventories":[{"id":"account","records":[{"id":"money","quantity":5}]},{"id":"account","records":[]}]})",
        "inventory \"account\" appears more than once"},
       {R"({"inventories":[{"id":"account","records":[{"id":"money","quantity":5},{"id":"gem","quantity":1},{"id":"money","quantity":6}]}]})",
@@ -179,6 +168,7 @@ TEST_F(InventoryRecordTest, ARecordThatDoesNotLoadIsKeptAndTheInventoryStartsEmp
       // A repeat is a broken record even when the repeated item is one the database no longer has.
       {R"({"inventories":[{"id":"account","records":[{"id":"ruby","quantity":5},{"id":"ruby","quantity":6}]}]})",
        "item \"ruby\" in inventory \"account\" appears more than once"},
+      {std::string(R"({"inventories":)") + std::string(5000, '[') + std::string(5000, ']') + "}", "nested deeper than"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -219,6 +209,40 @@ TEST_F(InventoryRecordTest, AnItemTheDatabaseNoLongerHoldsIsDroppedAndTheRestKep
   EXPECT_EQ(InventoryIdsAndItems(), (std::vector<std::string>{"account:", "account:money=120", "account:gem=3", "chest:"}));
   EXPECT_EQ(Stored(DROPPED_KEY), text);
   EXPECT_FALSE(game.Store().HasKey(DROPPED_KEY + ".2"));
+}
+
+TEST_F(InventoryRecordTest, AnItemWithABadQuantityIsSetAsideAndTheRestKept) {
+  const struct {
+    const char* quantity;  // the money record's quantity member, or nothing
+    const char* problem;   // part of the logged warning
+  } cases[] = {
+      {R"()", "item \"money\" in inventory \"account\" has no quantity"},
+      {R"("quantity":"120")", "is not an integer"},
+      {R"("quantity":120.5)", "is not an integer"},
+      {R"("quantity":120.0)", "is not an integer"},
+      {R"("quantity":1e3)", "is not an integer"},
+      {R"("quantity":true)", "is not an integer"},
+      {R"("quantity":null)", "is not an integer"},
+      {R"("quantity":2147483648)", "does not fit in 32 bits"},
+      {R"("quantity":-2147483649)", "does not fit in 32 bits"},
+      {R"("quantity":18446744073709551615)", "does not fit in 32 bits"},
+      {R"("quantity":99999999999999999999999)", "is not an integer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quantity);
+    game.Store().DeleteAll();
+    const std::string text = std::string(R"({"inventories":[{"id":"account","records":[{"id":"gem","quantity":3},)") +
+                             R"({"id":"money")" + (*c.quantity ? std::string(",") + c.quantity : "") +
+                             R"(}]},{"id":"chest","records":[{"id":"gem","quantity":1}]}]})";
+    StoreRecord(text);
+    log.Sink().Clear();
+    Relaunch();
+    EXPECT_EQ(InventoryIdsAndItems(), (std::vector<std::string>{"account:", "account:gem=3", "chest:", "chest:gem=1"}));
+    EXPECT_TRUE(log.Sink().Contains(c.problem, Engine::LogSeverity::Warning));
+    EXPECT_FALSE(LoggedAtLeast(Engine::LogSeverity::Error));
+    EXPECT_EQ(Stored(DROPPED_KEY), text);
+    EXPECT_FALSE(game.Store().HasKey(UNREADABLE_KEY));
+  }
 }
 
 TEST_F(InventoryRecordTest, AnEarlierKeptCopyIsNeverOverwritten) {

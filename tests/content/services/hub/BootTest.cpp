@@ -17,6 +17,7 @@
 #include "services/analytics/SessionCounter.h"
 #include "services/hub/BehaviourStartTracker.h"
 #include "services/hub/BootTrace.h"
+#include "services/hub/FirebaseAuthManager.h"
 #include "services/hub/DestroyAfterMainSceneLoad.h"
 #include "services/hub/NotificationManager.h"
 #include "services/hub/Ostravane.h"
@@ -119,6 +120,8 @@ TEST_F(Boot, BootstrapAndHubStepsRunInTheirOrderAndTheMainSceneFollowsWithinAFew
   EXPECT_LE(FrameOf("OstravaneInitializer.MainSceneLoaded"), 8) << "a few frames, not the grace delay";
   EXPECT_TRUE(Ostravane::Initialized());
   EXPECT_TRUE(Ostravane::Started());
+  EXPECT_TRUE(FirebaseAuthManager::IsInited());
+  EXPECT_TRUE(FirebaseAuthManager::User().UserId.empty()) << "nothing signs in";
   EXPECT_NE(W().FindObject("Ostravane"), nullptr) << "the hub's object is named";
   EXPECT_NE(W().FindObject("GameRoot"), nullptr);
   EXPECT_NE(Ostravane::Instance(), nullptr) << "the hub survived the scene load";

@@ -26,6 +26,7 @@ TEST_F(FirebaseRCManagerTest, AFirstRunHoldsNothingUntilAFetchIsTakenOverAndALat
   ASSERT_TRUE(RunUntilMainSceneLoaded());
   EXPECT_EQ(FirebaseRCManager::ConfigID(), "cfg-1");
   EXPECT_TRUE(FirebaseRCManager::HasConfigInCache());
+  EXPECT_EQ(FirebaseRCManager::ConfigOrigin(), "Remote") << "the SDK's word for a fetched value";
 
   // A later fetch activates new values in the SDK; the copy changes only when taken over.
   Values({{"ConfigID", "cfg-2"}});

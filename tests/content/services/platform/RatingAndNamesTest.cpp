@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/frame/BootScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -13,6 +14,9 @@
 #include "services/platform/LocalizedNames.h"
 #include "services/platform/RatingSystem.h"
 #include "support/GameTestWorld.h"
+
+// Exported and never inlined, so the running program's own symbols name it.
+[[gnu::noinline]] void SnapTheBoneFromDeepInside() { throw std::length_error("a bone snapped"); }
 
 namespace Tarnwick::Ostravane::Production {
 namespace {
@@ -105,7 +109,32 @@ TEST_F(Rating, CrashReportCallsReachTheSdkWithTheirArguments) {
   crash.SetUserId("player-1");
   EXPECT_EQ(CallNames("crashreports"), (std::vector<std::string>{"set_collection_enabled", "log", "record_exception",
                                                                  "set_custom_key", "set_user_id"}));
-  EXPECT_NE(Calls("crashreports")[2]["text"].get<std::string>().find("bone snapped"), std::string::npos);
+  EXPECT_EQ(Calls("crashreports")[2]["text"], "std::runtime_error: bone snapped") << "the type name reads as written";
+}
+
+struct BrokenEveryFrame final : Engine::Component {
+  void OnFrame() override { SnapTheBoneFromDeepInside(); }
+};
+
+TEST_F(Rating, AnExceptionTheEngineCatchesIsANonFatalReportWithItsThrowSiteOnceTheHubIsUp) {
+  world.Relaunch();
+  auto loaded = Sdk::Settings::LoadServicesSettings(std::nullopt);
+  Sdk::Adapters::Configure(world.World(), dir, std::make_shared<Sdk::Settings::ServicesSettings>(loaded.settings));
+  world.World().RegisterScene("Boot", [](Engine::World& w) { Content::BuildBootScene(w); });
+  world.World().LoadSceneNow("Boot");
+  Frames(3);
+  world.World().CreateObject("Broken").AddComponent<BrokenEveryFrame>();
+  Frames(1);
+  std::vector<nlohmann::json> reports;
+  for (const auto& call : Calls("crashreports"))
+    if (call["call"] == "record_non_fatal") reports.push_back(call);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0]["type"], "std::length_error");
+  EXPECT_EQ(reports[0]["message"], "a bone snapped");
+  EXPECT_EQ(reports[0]["where"], "OnFrame of 'Broken'");
+  ASSERT_FALSE(reports[0]["throw_site"].empty());
+  EXPECT_EQ(reports[0]["throw_site"][0].get<std::string>().rfind("SnapTheBoneFromDeepInside()", 0), 0u)
+      << reports[0]["throw_site"];
 }
 
 TEST(LocalizedNamesTable, SetNameAddsReplacesAndRemovesAndGetNameFindsTheFirstEntry) {
