@@ -14,6 +14,7 @@
 
 #include "engine/input/PointerScript.h"
 #include "sdk/settings/ServicesSettings.h"
+#include "engine/core/DecimalText.h"
 
 namespace App {
 
@@ -31,7 +32,7 @@ bool ParseDouble(const std::string& text, double& out) {
   const char* first = text.data();
   const char* last = first + text.size();
   double v = 0;
-  auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
+  auto [end, ec] = Engine::NumberFormat::ParseDecimal(first, last, v);
   if (text.empty() || ec != std::errc() || end != last || !std::isfinite(v)) return false;
   out = v;
   return true;

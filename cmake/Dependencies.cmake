@@ -1,4 +1,9 @@
 # Every dependency comes from a Debian package (scripts/setup.sh); nothing is downloaded.
+# The web build makes the same targets from its own WebAssembly builds.
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 # Each outside library is one kf:: target, linked by the folders that use it (cmake/Layers.cmake
 # says which), so a folder that does not link a library does not see its headers.
 find_package(PkgConfig REQUIRED)

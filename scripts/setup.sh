@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Ketterfall builds and runs with. Idempotent: quiet and quick when
-# everything is already there. Runs as root, or through sudo.
+# everything is already there. Runs as root, or through sudo. With --web it adds what the web
+# build needs.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +13,13 @@ PACKAGES=(
   clang libclang-rt-14-dev
   binutils
 )
+# The web build (scripts/web.sh --setup-only or scripts/web.sh): the WebAssembly compiler, the
+# browser its tests drive, and what both need from Debian; the libraries come as source packages.
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES+=(emscripten node-acorn chromium python3-websockets dpkg-dev tcl xz-utils)
+fi
+# The local network's HTTPS certificates (scripts/web/make-cert.sh).
+if [ "${1:-}" = "--web" ]; then PACKAGES+=(openssl); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

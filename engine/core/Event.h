@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/StaticState.h"
+#include "platform/AtomicShared.h"
 
 namespace Engine {
 
@@ -87,7 +88,7 @@ class Event {
     }
   }
 
-  std::atomic<std::shared_ptr<const List>> _list;
+  Platform::AtomicShared<const List> _list;
 };
 
 // A class-level event: emptied at every World creation.

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/core/DecimalText.h"
+
 namespace Engine::NumberFormat {
 
 namespace {
@@ -14,7 +16,7 @@ std::string ShortestOf(T value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = FormatShortest(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 
@@ -27,7 +29,7 @@ struct Decimal {
 template <typename T>
 Decimal DecimalOf(T value) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+  const auto result = FormatShortestScientific(buffer, buffer + sizeof buffer, std::fabs(value));
   const std::string text(buffer, result.ptr);  // "d.ddde+XX", shortest round trip
   const std::size_t e = text.find('e');
   Decimal d;

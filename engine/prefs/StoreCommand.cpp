@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/PrefsStore.h"
+#include "engine/core/DecimalText.h"
 
 namespace Engine {
 
@@ -38,7 +39,7 @@ int Failed(std::ostream& err, std::string_view problem) {
 // The shortest text that reads back as the same float, so a dump can be fed back to `set`.
 std::string FormatFloat(float value) {
   char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto [end, ec] = Engine::NumberFormat::FormatShortest(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, end);
 }
 
@@ -52,7 +53,7 @@ std::optional<int> ParseInt(std::string_view text) {
 std::optional<float> ParseFloat(std::string_view text) {
   float value = 0.0f;
   auto [end, ec] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+      Engine::NumberFormat::ParseDecimal(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   if (!std::isfinite(value)) return std::nullopt;
   return value;
@@ -64,7 +65,7 @@ nlohmann::ordered_json JsonValue(const PrefsStore::Value& value) {
     // Through the float's shortest text, so 0.1f is written 0.1 rather than 0.10000000149...
     const std::string text = FormatFloat(*f);
     double d = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), d);
+    Engine::NumberFormat::ParseDecimal(text.data(), text.data() + text.size(), d);
     return d;
   }
   return std::get<std::string>(value);

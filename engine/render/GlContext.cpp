@@ -148,7 +148,7 @@ std::unique_ptr<GlContext> GlContext::Create(const GlContextOptions& options, bo
       GLint granted = 0;
       glGetIntegerv(GL_SAMPLES, &granted);
       if (granted > 0) {
-        glEnable(GL_MULTISAMPLE);
+        Platform::EnableMultisampling();
         if (MultisamplingSmoothsEdges()) {
           gl->_samples = granted;
           break;

@@ -152,7 +152,9 @@ bool SceneRenderer::Init(int shadowMapSize, std::string* error) {
   glGenFramebuffers(1, &_shadowFramebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
-  glDrawBuffer(GL_NONE);
+  // The list form: OpenGL ES has no single-buffer call.
+  const GLenum noColour = GL_NONE;
+  glDrawBuffers(1, &noColour);
   glReadBuffer(GL_NONE);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -6,12 +6,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
+#include "engine/render/ShaderDialect.h"
 
 namespace Engine::Render {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* source, const std::string& name) {
+GLuint Compile(GLenum type, const char* written, const std::string& name) {
+  const std::string text = ShaderInDialect(written, Platform::GLSL_HEADER);
+  const char* source = text.c_str();
   const GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);

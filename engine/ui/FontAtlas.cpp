@@ -33,26 +33,26 @@ FontAtlas::Glyph FontAtlas::Bake(FontStyle style, int pixelSize, char32_t codepo
   if (bitmap.width == 0 || bitmap.height == 0) return glyph;
   const int w = bitmap.width + PADDING;
   const int h = bitmap.height + PADDING;
-  if (w > PAGE_SIZE || h > PAGE_SIZE) return glyph;  // cannot happen below MAX_PIXEL_SIZE
+  if (w > ATLAS_PAGE_SIZE || h > ATLAS_PAGE_SIZE) return glyph;  // cannot happen below MAX_PIXEL_SIZE
 
   // Shelf packing: left to right, a new shelf below when the row is full, a new page when the
   // page is.
   if (_pages.empty()) _pages.push_back(Page{});
-  if (_shelfX + w > PAGE_SIZE) {
+  if (_shelfX + w > ATLAS_PAGE_SIZE) {
     _shelfX = 0;
     _shelfY += _shelfHeight;
     _shelfHeight = 0;
   }
-  if (_shelfY + h > PAGE_SIZE) {
+  if (_shelfY + h > ATLAS_PAGE_SIZE) {
     _pages.push_back(Page{});
     _shelfX = _shelfY = _shelfHeight = 0;
   }
   Page& page = _pages.back();
-  if (page.pixels.empty()) page.pixels.assign(static_cast<size_t>(PAGE_SIZE) * PAGE_SIZE, 0);
+  if (page.pixels.empty()) page.pixels.assign(static_cast<size_t>(ATLAS_PAGE_SIZE) * ATLAS_PAGE_SIZE, 0);
   const int x = _shelfX + PADDING;
   const int y = _shelfY + PADDING;
   for (int row = 0; row < bitmap.height; ++row)
-    std::memcpy(&page.pixels[static_cast<size_t>(y + row) * PAGE_SIZE + static_cast<size_t>(x)],
+    std::memcpy(&page.pixels[static_cast<size_t>(y + row) * ATLAS_PAGE_SIZE + static_cast<size_t>(x)],
                 &bitmap.pixels[static_cast<size_t>(row) * static_cast<size_t>(bitmap.width)],
                 static_cast<size_t>(bitmap.width));
   _shelfX += w;
@@ -61,7 +61,7 @@ FontAtlas::Glyph FontAtlas::Bake(FontStyle style, int pixelSize, char32_t codepo
   ++_version;
 
   glyph.page = static_cast<int>(_pages.size()) - 1;
-  const float inv = 1.0f / static_cast<float>(PAGE_SIZE);
+  const float inv = 1.0f / static_cast<float>(ATLAS_PAGE_SIZE);
   glyph.uvMin = Vector2(static_cast<float>(x) * inv, static_cast<float>(y) * inv);
   glyph.uvMax = Vector2(static_cast<float>(x + bitmap.width) * inv, static_cast<float>(y + bitmap.height) * inv);
   return glyph;

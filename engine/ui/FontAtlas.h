@@ -15,7 +15,7 @@ namespace Engine::UI {
 
 class FontAtlas {
  public:
-  static constexpr int PAGE_SIZE = 1024;
+  static constexpr int ATLAS_PAGE_SIZE = 1024;
   static constexpr int MIN_PIXEL_SIZE = 6;
   static constexpr int MAX_PIXEL_SIZE = 200;  // larger text scales these up
   static constexpr int PADDING = 1;
@@ -29,8 +29,8 @@ class FontAtlas {
   };
 
   struct Page {
-    int width = PAGE_SIZE;
-    int height = PAGE_SIZE;
+    int width = ATLAS_PAGE_SIZE;
+    int height = ATLAS_PAGE_SIZE;
     std::vector<std::uint8_t> pixels;  // coverage, rows top first
     unsigned version = 0;
   };

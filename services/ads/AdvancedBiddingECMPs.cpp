@@ -5,6 +5,7 @@
 #include "services/hub/FirestoreManager.h"
 #include "services/hub/Ostravane.h"
 #include "services/hub/OstravaneLogger.h"
+#include "engine/core/DecimalText.h"
 
 namespace Tarnwick::Ostravane::Production {
 
@@ -12,7 +13,7 @@ namespace {
 
 float ParseFloatOrZero(const std::string& text) {
   float value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, ec] = Engine::NumberFormat::ParseDecimal(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size() ? value : 0.0f;
 }
 

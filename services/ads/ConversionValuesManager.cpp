@@ -10,6 +10,7 @@
 #include "services/hub/FirestoreManager.h"
 #include "services/hub/Ostravane.h"
 #include "services/hub/OstravaneLogger.h"
+#include "engine/core/DecimalText.h"
 
 namespace Tarnwick::Ostravane::Production {
 
@@ -88,7 +89,7 @@ std::string ConversionValuesManager::Serialize(const std::vector<float>& values)
   std::string text;
   for (std::size_t i = 0; i < values.size(); ++i) {
     char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, values[i]);
+    const auto [end, ec] = Engine::NumberFormat::FormatShortest(buffer, buffer + sizeof buffer, values[i]);
     if (i) text += '|';
     text.append(buffer, ec == std::errc() ? end : buffer);
   }
@@ -103,7 +104,7 @@ std::vector<float> ConversionValuesManager::DeSerialize(const std::string& text)
     float value = 0;
     const char* first = text.data() + start;
     const char* last = text.data() + bar;
-    const auto [end, ec] = std::from_chars(first, last, value);
+    const auto [end, ec] = Engine::NumberFormat::ParseDecimal(first, last, value);
     if (ec != std::errc() || end != last)
       throw std::invalid_argument("not a number in a conversion ladder: \"" + std::string(first, last) + "\"");
     values.push_back(value);

@@ -8,6 +8,7 @@
 #include "engine/prefs/KeptAside.h"
 #include "engine/prefs/Prefs.h"
 #include "services/hub/OstravaneLogger.h"
+#include "engine/core/DecimalText.h"
 
 namespace Tarnwick::Ostravane::Production {
 
@@ -16,7 +17,7 @@ std::optional<double> ParseInvariantDouble(const std::string& text) {
   const char* begin = text.data();
   const char* end = begin + text.size();
   if (begin != end && *begin == '+') ++begin;
-  auto [ptr, ec] = std::from_chars(begin, end, value);
+  auto [ptr, ec] = Engine::NumberFormat::ParseDecimal(begin, end, value);
   if (ec != std::errc() || ptr != end || begin == end || !std::isfinite(value)) return std::nullopt;
   return value;
 }

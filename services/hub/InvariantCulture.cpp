@@ -1,5 +1,7 @@
 #include "services/hub/InvariantCulture.h"
 
+#include "engine/core/DecimalText.h"
+
 #include <clocale>
 #include <locale>
 
@@ -12,7 +14,7 @@ void UseInvariantCulture() {
 
 std::optional<double> ParseInvariant(std::string_view text) {
   double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, ec] = Engine::NumberFormat::ParseDecimal(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }

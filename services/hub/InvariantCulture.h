@@ -8,6 +8,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/DecimalText.h"
+
 namespace Tarnwick::Ostravane::Production {
 
 // Sets the C and C++ global locales to the classic one, so every later formatting and parsing
@@ -20,7 +22,7 @@ std::string InvariantText(const T& value) {
     return value ? "True" : "False";
   } else if constexpr (std::is_arithmetic_v<T>) {
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = Engine::NumberFormat::FormatShortest(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string();
   } else {
     return std::string(std::string_view(value));

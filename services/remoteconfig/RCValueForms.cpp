@@ -1,5 +1,7 @@
 #include "services/remoteconfig/RCValueForms.h"
 
+#include "engine/core/DecimalText.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -28,7 +30,7 @@ template <class T>
 std::optional<T> ParseWhole(const std::string& text) {
   const std::string s = Trimmed(text);
   T value{};
-  auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+  auto [end, error] = Engine::NumberFormat::ParseDecimal(s.data(), s.data() + s.size(), value);
   if (s.empty() || error != std::errc() || end != s.data() + s.size()) return std::nullopt;
   if constexpr (std::is_floating_point_v<T>)
     if (!std::isfinite(value)) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "services/hub/OstravaneLogger.h"
+#include "engine/core/DecimalText.h"
 
 namespace Tarnwick::Ostravane::ABTRConfig {
 
@@ -32,7 +33,7 @@ std::optional<T> ParseNumber(const std::string& element) {
   const std::string s = Trimmed(element);
   const char* begin = s.data() + (s.size() > 1 && s[0] == '+' ? 1 : 0);
   T value{};
-  auto [end, error] = std::from_chars(begin, s.data() + s.size(), value);
+  auto [end, error] = Engine::NumberFormat::ParseDecimal(begin, s.data() + s.size(), value);
   if (s.empty() || error != std::errc() || end != s.data() + s.size()) return std::nullopt;
   if constexpr (std::is_floating_point_v<T>)
     if (!std::isfinite(value)) return std::nullopt;
@@ -83,7 +84,7 @@ std::vector<std::string> Utilities::CSVToStringArray(const std::string& csv) {
 
 std::string Utilities::Text(float v) {
   char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  auto [end, error] = Engine::NumberFormat::FormatShortest(buffer, buffer + sizeof buffer, v);
   return error == std::errc() ? std::string(buffer, end) : std::string("NaN");
 }
 
