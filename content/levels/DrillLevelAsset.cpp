@@ -2,6 +2,7 @@
 // seeded headless run reproduces.
 #include "content/levels/DrillLevelAsset.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "content/character/CharacterContent.h"
@@ -203,6 +204,9 @@ void MakeConfetti(Engine::World& world, Engine::Transform& parent, const Vector3
     system.gravityModifier = data.Number("confetti.gravity", 0.45f, 0, 10);
     system.drag = data.Number("confetti.drag", 0.7f, 0, 10);
     system.startColors = colours;
+    const float fade = data.Number("confetti.fadeSeconds", 0.4f, 0, 5);
+    const float fadeStart = std::clamp(1.0f - fade / std::max(system.startLifetime.min, 1e-3f), 0.0f, 1.0f);
+    system.colorOverLifetime.keys = {{0.0f, Color(1, 1, 1, 1)}, {fadeStart, Color(1, 1, 1, 1)}, {1.0f, Color(1, 1, 1, 0)}};
     systems.emplace_back(&system);
   }
   // The confetti controller is scene-wide: a level brings its own systems to the one there is.

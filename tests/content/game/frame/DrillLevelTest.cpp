@@ -130,6 +130,24 @@ TEST_F(DrillLevel, APlayedLevelLandsReplaysTwiceAndCompletesWithSuccessAfterTheS
   ASSERT_FALSE(systems.empty()) << "the level brings confetti around its stack";
   for (auto* system : systems) EXPECT_GT(system->ParticleCount(), 0);
 
+  // What is still in the air when its life ends has faded out by then, not dropped out of the picture.
+  int endingSeen = 0;
+  float mostOpaqueEnding = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    World().RunFrame();
+    bool alive = false;
+    for (auto* system : systems)
+      for (const Engine::Particle& p : system->Particles()) {
+        alive = true;
+        if (p.lifetime - p.age > 0.05f) continue;
+        ++endingSeen;
+        mostOpaqueEnding = std::max(mostOpaqueEnding, p.color.a);
+      }
+    if (!alive) break;
+  }
+  EXPECT_GT(endingSeen, 0);
+  EXPECT_LE(mostOpaqueEnding, 0.25f);
+
   // The flight paid: a 2.5 s hold gives rolls, the whole stack broke, the score is that money.
   EXPECT_GE(level->PaidRolls(), 2);
   EXPECT_EQ(level->BrokenObstacles(), level->StackAtLaunch());
