@@ -50,7 +50,11 @@ std::unique_ptr<Window> Window::OpenOffscreen(int width, int height, std::string
 
 bool Window::Init(std::unique_ptr<Engine::Render::GlContext> context, std::string* error) {
   _context = std::move(context);
-  _renderer = Engine::Render::Renderer::Create({}, error);
+  int w = 0, h = 0;
+  _context->DrawableSize(w, h);
+  Engine::Render::RendererOptions options;
+  options.shadowMapSize = Engine::Render::RendererOptions::ShadowMapSizeFor(std::max(w, h), options.shadowMapSize);
+  _renderer = Engine::Render::Renderer::Create(options, error);
   if (!_renderer) return false;
   UpdateTarget();
   return true;

@@ -28,8 +28,9 @@ class DrawnPoses {
  public:
   // After each physics step: the placements it left, of every node above a drawn shape.
   void CaptureStep(World& world);
-  // Drawing this frame, `blend` of the way (0..1) from the step before the last to the last.
-  void BeginFrame(float blend);
+  // Drawing this frame, `blend` of the way (0..1) from the step before the last to the last;
+  // `worldStep` is the world's physics step count.
+  void BeginFrame(float blend, std::uint64_t worldStep);
   // The world placement to draw `node` at: each placement in its chain that is still the one
   // the last step left is blended from the step before; one that frame code has changed since
   // (an animation, a teleport, a camera) is drawn as it is now.
@@ -49,11 +50,15 @@ class DrawnPoses {
   };
 
   static Local LocalOf(const Transform& node);
+  // The placement a node's DrawnLead gives it while it has no step of its own (`before` false:
+  // drawn now; true: the step before its first).
+  static bool LeadOf(const Transform& node, std::uint64_t worldStep, bool before, float blend, Local& out);
   Local DrawnLocal(const Transform& node);
 
   std::unordered_map<const Transform*, History> _history;
   std::vector<const Transform*> _chain;
   std::uint64_t _step = 0;
+  std::uint64_t _worldStep = 0;
   float _blend = 1;
 };
 

@@ -129,12 +129,19 @@ SpriteTexture Renderer::ResolveSprite(const std::string& sprite) {
   return {it->second, false};
 }
 
+int RendererOptions::ShadowMapSizeFor(int pictureHeight, int largest) {
+  int size = 256;
+  while (size < 2 * pictureHeight && size < largest) size *= 2;
+  return std::min(size, std::max(largest, 256));
+}
+
 void Renderer::RenderFrame(World& world, const FrameTarget& target) {
   const auto started = std::chrono::steady_clock::now();
   ++_frame;
   _stats = RenderStats{};
   Camera* main = Camera::Main(world);
-  _poses.BeginFrame(static_cast<float>(world.TimeData().fixedAccumulator / Time::FIXED_STEP));
+  _poses.BeginFrame(static_cast<float>(world.TimeData().fixedAccumulator / Time::FIXED_STEP),
+                    world.TimeData().physicsStepCount);
   const float screenAspect =
       target.viewport.height > 0 ? static_cast<float>(target.viewport.width) / static_cast<float>(target.viewport.height) : 1.0f;
   const ViewSetup mainView = main ? MainViewOf(*main, screenAspect) : ViewSetup{};
@@ -161,18 +168,7 @@ void Renderer::RenderFrame(World& world, const FrameTarget& target) {
     TargetTexture& gpu = EnsureTarget(texture.name, texture.width, texture.height);
     glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
     glViewport(0, 0, gpu.width, gpu.height);
-    ViewSetup view = ViewOf(*camera, texture.Aspect());
-    if (const SceneObject* kept = camera->keepInSight.Get()) {
-      // The lens is placed by the step's placement of what it films, which is drawn between
-      // steps: the lens goes with it.
-      const Transform& t = kept->GetTransform();
-      const Vector3 drift = _poses.Placement(t).position - t.Position();
-      view.position += drift;
-      view.keepsSight = true;
-      view.sightTarget = camera->sightPoint + drift;
-      view.sightOwner = &t;
-    }
-    _scene->DrawView(view, camera->clearColor, _stats);
+    _scene->DrawView(TexturedViewOf(*camera), camera->clearColor, _stats);
     texture.id = gpu.color;
   }
 
@@ -217,6 +213,61 @@ PixelImage Renderer::RenderAlone(World& world, const FrameTarget& target,
   glViewport(vp.x, vp.y, vp.width, vp.height);
   _scene->DrawView(view, Color(0, 0, 0, 1), ignored);
   return ReadPixels(vp);
+}
+
+ViewSetup Renderer::TexturedViewOf(const Camera& camera) {
+  ViewSetup view = ViewOf(camera, camera.targetTexture->Aspect());
+  if (const SceneObject* kept = camera.keepInSight.Get()) {
+    // The lens is placed by the step's placement of what it films, which is drawn between
+    // steps: the lens goes with it.
+    const Transform& t = kept->GetTransform();
+    const Vector3 drift = _poses.Placement(t).position - t.Position();
+    view.position += drift;
+    view.keepsSight = true;
+    view.sightTarget = camera.sightPoint + drift;
+    view.sightOwner = &t;
+  }
+  return view;
+}
+
+PixelImage Renderer::RenderAloneThrough(World& world, const Camera& camera,
+                                        const std::function<bool(const MeshRenderer&)>& keep) {
+  if (!camera.targetTexture || camera.targetTexture->width <= 0 || camera.targetTexture->height <= 0) return {};
+  const RenderTexture& texture = *camera.targetTexture;
+  const ViewSetup view = TexturedViewOf(camera);
+  _scene->CollectOnly(world, _frame, view.position, _poses, keep);
+  RenderStats ignored;
+  _scene->RenderShadows(view, ignored);
+  TargetTexture& gpu = EnsureTarget(texture.name, texture.width, texture.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, gpu.width, gpu.height);
+  _scene->DrawView(view, Color(0, 0, 0, 1), ignored);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.framebuffer);
+  PixelImage image = ReadBound(gpu.width, gpu.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return image;
+}
+
+PixelImage Renderer::ReadTexture(const Camera& camera) const {
+  if (!camera.targetTexture) return {};
+  auto it = _targets.find(camera.targetTexture->name);
+  if (it == _targets.end()) return {};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, it->second.framebuffer);
+  PixelImage image = ReadBound(it->second.width, it->second.height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  return image;
+}
+
+PixelImage Renderer::ReadBound(int width, int height) {
+  PixelImage image;
+  if (width <= 0 || height <= 0) return image;
+  image.width = width;
+  image.height = height;
+  image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  return image;
 }
 
 ViewSetup Renderer::MainViewOf(const Camera& main, float aspect) {

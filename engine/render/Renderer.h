@@ -38,6 +38,11 @@ enum class AntiAliasing {
 struct RendererOptions {
   int shadowMapSize = 2048;
   AntiAliasing antiAliasing = AntiAliasing::Auto;
+
+  // A shadow map of about two texels per pixel of a picture `pictureHeight` tall (its longer
+  // side), at most `largest`: finer texels than that never reach the screen, and a small
+  // picture would pay for them on every frame.
+  static int ShadowMapSizeFor(int pictureHeight, int largest = 2048);
 };
 
 // Where a frame goes: the whole default framebuffer, and the part of it the picture covers (GL
@@ -87,6 +92,11 @@ class Renderer {
   // the default framebuffer, as a frame does; the next frame draws over it.
   PixelImage RenderAlone(World& world, const FrameTarget& target, const std::function<bool(const MeshRenderer&)>& keep);
 
+  // The same for `camera`, which draws into its target texture (the close-up), seen as that
+  // camera sees it in a frame; and what that camera's texture holds after the last frame.
+  PixelImage RenderAloneThrough(World& world, const Camera& camera, const std::function<bool(const MeshRenderer&)>& keep);
+  PixelImage ReadTexture(const Camera& camera) const;
+
   // Where the last frame drew `node` (between its last two physics steps' placements).
   DrawnPlacement DrawnAt(const Transform& node) { return _poses.Placement(node); }
 
@@ -108,6 +118,8 @@ class Renderer {
   unsigned LoadSprite(const std::string& sprite);
   void DrawMainView(const ViewSetup* main);
   ViewSetup MainViewOf(const Camera& main, float aspect);
+  ViewSetup TexturedViewOf(const Camera& camera);
+  static PixelImage ReadBound(int width, int height);
 
   DrawnPoses _poses;
   std::unique_ptr<SceneRenderer> _scene;

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/graphics/DrawnLead.h"
 #include "game/character/BoneHitDetectorBehaviour.h"
 #include "game/world/BreakableObstacleBehaviour.h"
 #include "game/world/Tags.h"
@@ -43,11 +44,32 @@ void DummyPlayerCharacter::Launch() {
     meshes->Toggle(HumanBodyPart::LeftLeg, true);
     meshes->Toggle(HumanBodyPart::RightLeg, true);
   }
+  LeadTheDrawing();
   Owner().SetActive(true);
   if (auto* rig = ragdoll.Get()) {
     rig->Toggle(false);
     rig->Collect();
   }
+}
+
+void DummyPlayerCharacter::LeadTheDrawing() {
+  auto* lead = Owner().GetComponent<Engine::DrawnLead>();
+  if (!lead) lead = &Owner().AddComponent<Engine::DrawnLead>();
+  lead->armed = _positionList.size() >= 2 && _rotationList.size() >= 2;
+  if (!lead->armed) return;
+  // The path carried on before its first sample as it leaves it.
+  const Engine::Vector3 step = _positionList[1] - _positionList[0];
+  const Engine::Quaternion turn = glm::normalize(_rotationList[1] * glm::inverse(_rotationList[0]));
+  const Engine::Quaternion back = glm::inverse(turn);
+  const Engine::Transform* parent = GetTransform().Parent();
+  const auto local = [parent](const Engine::Vector3& p, const Engine::Quaternion& r) {
+    if (!parent) return Engine::DrawnLead::Placement{p, r};
+    return Engine::DrawnLead::Placement{parent->InverseTransformPoint(p),
+                                        glm::normalize(glm::inverse(parent->Rotation()) * r)};
+  };
+  lead->oneStepBefore = local(_positionList[0] - step, glm::normalize(back * _rotationList[0]));
+  lead->twoStepsBefore = local(_positionList[0] - 2.0f * step, glm::normalize(back * back * _rotationList[0]));
+  lead->appearedAfterStep = Owner().GetWorld().TimeData().physicsStepCount;
 }
 
 void DummyPlayerCharacter::OnFrame() {

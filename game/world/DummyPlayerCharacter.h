@@ -64,6 +64,8 @@ class DummyPlayerCharacter : public Engine::Component {
   void Unsubscribe();
 
   void Land();
+  // Tells the drawing where the path came from, so the first frames before its first step move.
+  void LeadTheDrawing();
 
   bool _grounded = false;
   int _stepsPastPath = 0;

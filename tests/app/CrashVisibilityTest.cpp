@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "content/game/frame/DrillLevelFixture.h"
+#include "game/world/DamageEffectController.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ namespace GB = FrameTest::GB;
 constexpr int WIDTH = 108;
 constexpr int HEIGHT = 192;
 const Engine::Color KEY(1, 0, 1, 1);
+const Engine::Color LIMB_KEY(1, 1, 0, 1);
 
 struct Stack {
   const char* name;
@@ -59,47 +62,67 @@ int CountLit(const Engine::Render::PixelImage& image) {
   return n;
 }
 
-// Pixels of his unhidden projection (`mask`) that differ between two pictures.
+// Pixels of an unhidden projection (`mask`) that differ between two pictures (and, with
+// `toLimbKey`, have turned the limb's key rather than his).
 int CountChanged(const Engine::Render::PixelImage& mask, const Engine::Render::PixelImage& a,
-                 const Engine::Render::PixelImage& b) {
+                 const Engine::Render::PixelImage& b, bool toLimbKey = false) {
   int n = 0;
   for (std::size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size() && i + 3 < mask.rgba.size(); i += 4)
-    if (mask.rgba[i] + mask.rgba[i + 1] + mask.rgba[i + 2] > 12 && std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) + std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 60) ++n;
+    if (mask.rgba[i] + mask.rgba[i + 1] + mask.rgba[i + 2] > 12 && std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) + std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 60 &&
+        (!toLimbKey || b.rgba[i + 1] > b.rgba[i + 2] + 60)) ++n;
   return n;
 }
 
 class CrashVisibility : public DrillLevel, public ::testing::WithParamInterface<Stack> {
  protected:
-  // The share of `figure`'s unhidden pixels that the final picture shows as his: the frame is
-  // drawn as the game draws it, then again with his shapes in a key colour (the pixels that
-  // change are his), then his shapes alone.
+  struct Shares {
+    double his = 0;     // of his unhidden pixels, in the final picture
+    double filmed = 0;  // of the filmed limb's, in the close-up's picture
+  };
+  // The share of his unhidden pixels that the final picture shows as his, and with a close-up
+  // `lens` filming `bone`, the share of that limb's that the close-up's picture shows as the
+  // limb (his other parts count as cover there): the frame is drawn as the game draws it, then
+  // again with his shapes in a key colour and the limb's in another (the pixels that change are
+  // his, those that turn the limb's key are the limb's), then each set alone.
   // His shapes hang under his root, and under his hips once they are let go at the landing.
-  double SeenShare(const Engine::Transform& root, const Engine::Transform& hips, const std::string& pictureName) {
+  Shares SeenShares(const Engine::Transform& root, const Engine::Transform& hips, const Engine::Camera* lens,
+                    const Engine::Transform* bone, const std::string& pictureName) {
     Engine::Render::Renderer& renderer = *Gpu::Shared().renderer;
     const auto target = Engine::Render::FrameTarget::Whole(WIDTH, HEIGHT);
     const auto his = [&root, &hips](const Engine::MeshRenderer& r) {
       const Engine::Transform& t = r.GetTransform();
       return &t == &hips || t.IsChildOf(root) || t.IsChildOf(hips);
     };
+    const auto filmed = [bone](const Engine::MeshRenderer& r) {
+      const Engine::Transform& t = r.GetTransform();
+      return bone && (&t == bone || t.IsChildOf(*bone));
+    };
     const Engine::Render::PixelImage alone = renderer.RenderAlone(World(), target, his);
-    const int whole = CountLit(alone);
-    if (whole == 0) return 0;  // off the picture: unseen
+    const Engine::Render::PixelImage limbAlone = lens ? renderer.RenderAloneThrough(World(), *lens, filmed)
+                                                      : Engine::Render::PixelImage{};
+    const int whole = CountLit(alone), limbWhole = CountLit(limbAlone);
+    if (whole == 0 && limbWhole == 0) return {};  // off the pictures: unseen
+    const auto readLens = [&] { return lens ? renderer.ReadTexture(*lens) : Engine::Render::PixelImage{}; };
     renderer.RenderFrame(World(), target);
-    const Engine::Render::PixelImage shown = renderer.ReadPixels(target.viewport);
+    const Engine::Render::PixelImage shown = renderer.ReadPixels(target.viewport), limbShown = readLens();
     std::map<Engine::MeshRenderer*, Engine::Material> kept;
     for (Engine::MeshRenderer* r : World().FindAll<Engine::MeshRenderer>()) {
-      if (!his(*r)) continue;
+      const bool limb = filmed(*r);
+      if (!limb && !his(*r)) continue;
+      const Engine::Color key = limb ? LIMB_KEY : KEY;
       kept[r] = r->material;
-      r->material.baseColor = r->material.gradientTop = Engine::Color(KEY.r, KEY.g, KEY.b, r->material.baseColor.a);
-      r->material.emissive = KEY;
+      r->material.baseColor = r->material.gradientTop = Engine::Color(key.r, key.g, key.b, r->material.baseColor.a);
+      r->material.emissive = key;
     }
     renderer.RenderFrame(World(), target);
-    const Engine::Render::PixelImage keyed = renderer.ReadPixels(target.viewport);
+    const Engine::Render::PixelImage keyed = renderer.ReadPixels(target.viewport), limbKeyed = readLens();
     for (auto& [r, material] : kept) r->material = material;
-    const double share = static_cast<double>(CountChanged(alone, shown, keyed)) / whole;
-    if (const char* folder = std::getenv("KF_VISIBILITY_PICTURES"); folder && *folder && share < 0.5)
+    Shares shares;
+    if (whole > 0) shares.his = static_cast<double>(CountChanged(alone, shown, keyed)) / whole;
+    if (limbWhole > 0) shares.filmed = static_cast<double>(CountChanged(limbAlone, limbShown, limbKeyed, true)) / limbWhole;
+    if (const char* folder = std::getenv("KF_VISIBILITY_PICTURES"); folder && *folder && shares.his < 0.5)
       App::WritePng(shown, std::filesystem::path(folder) / (pictureName + ".png"), nullptr);
-    return share;
+    return shares;
   }
 };
 
@@ -123,12 +146,12 @@ TEST_P(CrashVisibility, HeIsSeenInNineFramesOfTenFromTheFirstContactToASecondAft
     int frames = 0, seen = 0;
   };
   Tally phases[3];  // the follow camera, the first replay, the second
-  // In the air in a replay, at 0.4 speed, every frame draws him in a new pose, from his second
-  // physics step on: a character that has just appeared has one placement to show until then.
+  Tally closeUp;     // the limb in the close-up's picture
+  // In the air in a replay, at 0.4 speed, every frame draws him in a new pose and further along
+  // his path, from the replay's first frame on.
   int flightFrames = 0, repeated = 0;
-  std::uint64_t flightFromStep = 0;
   std::vector<Engine::Render::DrawnPlacement> lastPose;
-  bool lastInFlight = false, lastAirborne = false;
+  bool lastInFlight = false;
   HoldWatching(2.5, 8000, [&] { return completions.empty(); }, [&] {
     if (Engine::Time::TimeScale() <= 0) {
       contact = true;  // the first contact's freeze; its frames show nothing new
@@ -149,27 +172,45 @@ TEST_P(CrashVisibility, HeIsSeenInNineFramesOfTenFromTheFirstContactToASecondAft
       hips = &dummy.skeleton->Hips();
     }
     if (phase == 0 && replaysStarted) return;  // between the replays
+    const Engine::Camera* lens = nullptr;
+    const Engine::Transform* bone = nullptr;
+    for (auto* controller : World().FindAll<Game::Scripts::Controllers::DamageEffectController>()) {
+      const Engine::Camera* camera = controller->damageCamera.Get();
+      const Engine::SceneObject* filmed = camera ? camera->keepInSight.Get() : nullptr;
+      if (!filmed || !controller->IsCapturing() || !camera->targetTexture || !camera->IsActiveAndEnabled()) continue;
+      lens = camera;
+      bone = &filmed->GetTransform();
+    }
     Tally& tally = phases[phase];
-    const double share = SeenShare(*figure, *hips, std::string(stack.name) + "-" + std::to_string(phase) + "-" +
-                                                std::to_string(tally.frames));
+    const Shares shares = SeenShares(*figure, *hips, lens, bone,
+                                     std::string(stack.name) + "-" + std::to_string(phase) + "-" + std::to_string(tally.frames));
+    const double share = shares.his;
+    if (lens) {
+      ++closeUp.frames;
+      if (shares.filmed >= 0.5) ++closeUp.seen;
+    }
     const GB::DummyPlayerCharacter* flying =
         phase == 0 ? nullptr : (phase == 1 ? level->dummyPlayer.Get() : level->dummyPlayer2.Get());
-    const std::uint64_t step = World().TimeData().physicsStepCount;
-    const bool airborne = flying && flying->IsPlaying() && !flying->IsGrounded();
-    if (airborne && !lastAirborne) flightFromStep = step + 2;
-    lastAirborne = airborne;
-    const bool inFlight = airborne && step >= flightFromStep;
+    const bool inFlight = flying && flying->IsPlaying() && !flying->IsGrounded();
+    // His root first (it carries him along the recorded path), then his shapes.
     std::vector<Engine::Render::DrawnPlacement> pose;
+    if (inFlight) pose.push_back(Gpu::Shared().renderer->DrawnAt(flying->GetTransform()));
     if (inFlight)
       for (Engine::MeshRenderer* r : World().FindAll<Engine::MeshRenderer>())
         if (r->GetTransform().IsChildOf(flying->GetTransform())) pose.push_back(Gpu::Shared().renderer->DrawnAt(r->GetTransform()));
     if (inFlight && lastInFlight && pose.size() == lastPose.size()) {
       ++flightFrames;
+      const auto movedAt = [&](std::size_t i) {
+        return glm::distance(pose[i].position, lastPose[i].position) > 1e-5f ||
+               std::fabs(glm::dot(pose[i].rotation, lastPose[i].rotation)) < 1 - 1e-7f;
+      };
       bool moved = false;
-      for (std::size_t i = 0; i < pose.size() && !moved; ++i)
-        moved = glm::distance(pose[i].position, lastPose[i].position) > 1e-5f ||
-                std::fabs(glm::dot(pose[i].rotation, lastPose[i].rotation)) < 1 - 1e-7f;
-      if (!moved) ++repeated;
+      for (std::size_t i = 1; i < pose.size() && !moved; ++i) moved = movedAt(i);
+      if (!moved || !movedAt(0)) {
+        ++repeated;
+        std::printf("replay flight %s: frame %d of the flight repeats the pose before (step %llu)\n", stack.name,
+                    flightFrames, static_cast<unsigned long long>(World().TimeData().physicsStepCount));
+      }
     }
     lastInFlight = inFlight;
     lastPose = std::move(pose);
@@ -186,6 +227,10 @@ TEST_P(CrashVisibility, HeIsSeenInNineFramesOfTenFromTheFirstContactToASecondAft
     seen += phases[phase].seen;
   }
   EXPECT_GE(seen * 10, frames * 9) << stack.name << ": seen in " << seen << " of " << frames << " frames";
+  std::printf("filmed limb %s, close-up: %d of %d frames\n", stack.name, closeUp.seen, closeUp.frames);
+  EXPECT_GT(closeUp.frames, 0) << stack.name;
+  EXPECT_GE(closeUp.seen * 10, closeUp.frames * 9) << stack.name << ": the filmed limb half seen in " << closeUp.seen
+                                                   << " of " << closeUp.frames << " close-up frames";
   std::printf("replay flight %s: %d of %d frames repeat the pose before\n", stack.name, repeated, flightFrames);
   EXPECT_GT(flightFrames, 0);
   EXPECT_EQ(repeated, 0) << stack.name;

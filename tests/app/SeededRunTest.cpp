@@ -6,9 +6,10 @@
 //   ketterfall --headless --levels 3 --buy Earning,Height --seed 7 --data-dir "$(mktemp -d)" --report tests/app/data/levels3-buy-earning-height-seed7.json
 //
 // Drawing only reads the world: the scripted first level drawn frame by frame (the overlay makes
-// a screenshot run draw every frame) gives the report recorded before the drawing last changed.
+// a screenshot run draw every frame, here small, as its cost is not what it shows) gives the report
+// recorded before the drawing last changed.
 //
-//   ketterfall --screenshot /tmp/s.png --screenshot-at 19.5 --size 180x320 --overlay --script docs/shots.json --seed 7 --data-dir "$(mktemp -d)" --report tests/app/data/shots-drawn-seed7.json
+//   ketterfall --screenshot /tmp/s.png --screenshot-at 19.5 --size 90x160 --overlay --script docs/shots.json --seed 7 --data-dir "$(mktemp -d)" --report tests/app/data/shots-drawn-seed7.json
 #include <filesystem>
 #include <fstream>
 
@@ -49,7 +50,7 @@ TEST(SeededRun, DrawingEveryFrameLeavesPlayAsItWas) {
   const fs::path source = KF_SOURCE_DIR;
   const fs::path dir = App::Testing::FreshFolder("drawn-run");
   const auto run = App::Testing::RunProgram(
-      {"--screenshot", (dir / "last.png").string(), "--screenshot-at", "19.5", "--size", "180x320", "--overlay",
+      {"--screenshot", (dir / "last.png").string(), "--screenshot-at", "19.5", "--size", "90x160", "--overlay",
        "--script", (source / "docs" / "shots.json").string(), "--seed", "7", "--log-level",
        "error", "--data-dir", (dir / "data").string(), "--report", (dir / "report.json").string()},
       dir, std::chrono::minutes(5));
