@@ -118,13 +118,18 @@ function(kf_folder_layer layer)
     endif()
     list(APPEND libraries kf_${layer}_${folder})
   endforeach()
+  # A program that reaches the layer through one folder (a fuzz target through one parser) pulls
+  # the others in one hop at a time, each hop able to point back to a folder already passed: the
+  # layer is listed once per folder so that a chain through all of them still resolves. Three
+  # was not enough for the fuzz build, whose instrumented code keeps references an optimised
+  # build drops.
+  list(LENGTH libraries passes)
   foreach(library ${libraries})
     set(siblings ${libraries})
     list(REMOVE_ITEM siblings ${library})
     if(siblings)
       kf_link_below(${library} ${siblings})
-      # A program that links one folder alone still resolves a cycle through three of them.
-      set_property(TARGET ${library} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+      set_property(TARGET ${library} PROPERTY LINK_INTERFACE_MULTIPLICITY ${passes})
     endif()
   endforeach()
   add_library(kf_${layer} INTERFACE)

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   AnsweringHttp http;
   http.body.assign(reinterpret_cast<const char*>(data), size);
-  const Sdk::AdapterContext context{std::nullopt, Settings()};
+  const Sdk::AdapterContext context{game.World(), std::nullopt, Settings()};
   std::optional<bool> fetched, activated;
   {
     RecordingFirebase firebase(context, http);

@@ -118,7 +118,7 @@ void GameAudioController::OnDestroy() {
   UnregisterEvents();
   if (_music != MusicPhase::Off) {
     if (Engine::Audio::AudioMixer* mixer = Mixer()) mixer->StopMusic(0);
-    Sdk::Audio::AudioRecord::Current().Music("stop", _cues.track);
+    Sdk::Audio::AudioRecord::Of(Owner().GetWorld()).Music("stop", _cues.track);
     _music = MusicPhase::Off;
   }
 }
@@ -140,7 +140,7 @@ void GameAudioController::ApplySwitches() {
 void GameAudioController::UpdateMusic() {
   if (!_cues.music) return;
   Engine::Audio::AudioMixer* mixer = Mixer();
-  auto& record = Sdk::Audio::AudioRecord::Current();
+  auto& record = Sdk::Audio::AudioRecord::Of(Owner().GetWorld());
   const bool suspended = !_focused || _paused;
   switch (_music) {
     case MusicPhase::Off:
@@ -194,7 +194,7 @@ void GameAudioController::PlayCue(const std::string& name, float volume, float p
     p *= 1.0f + Engine::Random::Stream(RANDOM_STREAM).Range(-tuning.pitchJitter, tuning.pitchJitter);
   p = std::clamp(p, 0.25f, 4.0f);
   const float side = std::clamp(pan, -1.0f, 1.0f);
-  Sdk::Audio::AudioRecord::Current().Effect(name, v, p, side);
+  Sdk::Audio::AudioRecord::Of(Owner().GetWorld()).Effect(name, v, p, side);
   if (Engine::Audio::AudioMixer* mixer = Mixer()) mixer->PlayEffect(name, v, p, side);
 }
 

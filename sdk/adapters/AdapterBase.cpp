@@ -8,17 +8,22 @@
 namespace Sdk {
 
 AdapterBase::AdapterBase(std::string service, const AdapterContext& context)
-    : _service(service),
+    : _world(context.world),
+      _service(service),
       _settings(context.settings ? context.settings : std::make_shared<Settings::ServicesSettings>()),
       _record(std::move(service), context.dataDir, context.maxRecordBytes) {}
 
 void AdapterBase::Note(std::string_view call, const nlohmann::ordered_json& fields) {
-  _record.Write(Records::RecordClock(), call, fields);
+  _record.Write(Now(), call, fields);
 }
 
 void AdapterBase::Answer(double seconds, std::function<void()> answer) {
-  Delivery::MainThreadDelivery::Current().Post(seconds, std::move(answer));
+  MainThread().Post(seconds, std::move(answer));
 }
+
+double AdapterBase::Now() const { return _world.TimeData().unscaledTime; }
+
+Delivery::MainThreadDelivery& AdapterBase::MainThread() { return Delivery::MainThreadDelivery::Of(_world); }
 
 Engine::RandomStream& AdapterBase::Random() { return Engine::Random::Stream("sdk." + _service); }
 

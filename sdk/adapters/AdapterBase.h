@@ -15,9 +15,18 @@
 #include "sdk/records/RecordWriter.h"
 #include "sdk/settings/ServicesSettings.h"
 
+namespace Engine {
+class World;
+}
+
+namespace Sdk::Delivery {
+class MainThreadDelivery;
+}
+
 namespace Sdk {
 
 struct AdapterContext {
+  Engine::World& world;  // delivers the answers on its frames and stamps the records with its clock
   std::optional<std::filesystem::path> dataDir;  // none: nothing is recorded
   std::shared_ptr<const Settings::ServicesSettings> settings;
   std::uintmax_t maxRecordBytes = Records::RecordWriter::DEFAULT_MAX_BYTES;
@@ -42,10 +51,15 @@ class AdapterBase {
   Engine::RandomStream& Random();
   // True with probability `p` (drawn from this service's stream; 0 and 1 draw nothing).
   bool Chance(double p);
+  // Unscaled seconds on this adapter's world's clock.
+  double Now() const;
+  // The delivery of this adapter's world.
+  Delivery::MainThreadDelivery& MainThread();
   const Settings::ServicesSettings& Settings() const { return *_settings; }
   const std::string& Service() const { return _service; }
 
  private:
+  Engine::World& _world;
   std::string _service;
   std::shared_ptr<const Settings::ServicesSettings> _settings;
   Records::RecordWriter _record;

@@ -63,7 +63,7 @@ Adapters& Adapters::Configure(Engine::World& world, std::optional<std::filesyste
                               std::shared_ptr<const Settings::ServicesSettings> settings) {
   // What the previous adapters hold goes to their files (Follow flushes them) before a new run
   // may be counted on them.
-  auto adapters = std::make_shared<Adapters>(WithSettings({std::move(dataDir), std::move(settings)}));
+  auto adapters = std::make_shared<Adapters>(WithSettings({world, std::move(dataDir), std::move(settings)}));
   Delivery::MainThreadDelivery::Of(world);
   auto* flush = world.GetSystem<AdapterFlushSystem>();
   if (!flush) flush = &world.AddSystem<AdapterFlushSystem>();
@@ -75,7 +75,7 @@ Adapters& Adapters::Current() {
   Engine::World& world = Engine::World::Current();
   auto* flush = world.GetSystem<AdapterFlushSystem>();
   if (!flush) flush = &world.AddSystem<AdapterFlushSystem>();
-  if (!flush->Followed()) flush->Follow(std::make_shared<Adapters>(WithSettings({})));
+  if (!flush->Followed()) flush->Follow(std::make_shared<Adapters>(WithSettings({world})));
   return *flush->Followed();
 }
 

@@ -50,8 +50,7 @@ AudioRecord& AudioRecord::Configure(Engine::World& world, std::optional<std::fil
   return *record;
 }
 
-AudioRecord& AudioRecord::Current() {
-  Engine::World& world = Engine::World::Current();
+AudioRecord& AudioRecord::Of(Engine::World& world) {
   auto* flush = world.GetSystem<AudioRecordFlush>();
   if (!flush) flush = &world.AddSystem<AudioRecordFlush>();
   if (!flush->Followed()) flush->Follow(std::make_shared<AudioRecord>(std::nullopt));

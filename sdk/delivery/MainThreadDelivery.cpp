@@ -19,8 +19,6 @@ MainThreadDelivery& MainThreadDelivery::Of(Engine::World& world) {
   return world.AddSystem<MainThreadDelivery>(world);
 }
 
-MainThreadDelivery& MainThreadDelivery::Current() { return Of(Engine::World::Current()); }
-
 void MainThreadDelivery::Post(double latencySeconds, std::function<void()> answer) {
   _posted.push_back({_world.TimeData().unscaledTime + std::max(0.0, latencySeconds), _frame, _order++,
                      std::move(answer)});

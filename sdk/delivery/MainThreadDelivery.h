@@ -26,8 +26,6 @@ class MainThreadDelivery final : public Engine::System {
 
   // The delivery of `world`, installed on first use.
   static MainThreadDelivery& Of(Engine::World& world);
-  // The current world's.
-  static MainThreadDelivery& Current();
 
   // Runs `answer` on a frame after this one, once `latencySeconds` of unscaled time have passed.
   // Answers due on the same frame run in the order they were posted.

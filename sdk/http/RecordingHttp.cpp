@@ -117,7 +117,7 @@ std::string RecordedUrl(const std::string& url) {
 
 void RecordingHttp::Get(const std::string& url, double timeoutSeconds, std::function<void(const HttpResponse&)> done) {
   static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  auto& delivery = Delivery::MainThreadDelivery::Current();
+  auto& delivery = MainThread();
   const std::uint64_t token = delivery.BeginOutside();
   const std::string failure = Settings().Text("http.failure", "");
   const std::string caFile = Settings().Text("http.caFile", "");

@@ -139,7 +139,7 @@ void RecordingMediation::Show(AdFormat format, const std::string& unit, const st
   AdInfo info = _loadedInfo[key];
   info.placement = placement;
   const double length = Settings().Number(Key(format, "showSeconds"), 3.0);
-  _showing = ShowingAd{format, unit, placement, Records::RecordClock(), length, info};
+  _showing = ShowingAd{format, unit, placement, Now(), length, info};
   const int serial = ++_showSerial;
   Deliver(0, {"displayed", format, unit, placement, info, true, "", 0});
   Deliver(0, {"revenue_paid", format, unit, placement, info, true, "", 0});
@@ -161,7 +161,7 @@ void RecordingMediation::EndShow(bool rewarded) {
 
 void RecordingMediation::CloseFullscreenAd() {
   if (!_showing) return;
-  const bool lengthPassed = Records::RecordClock() - _showing->shownAt >= _showing->length;
+  const bool lengthPassed = Now() - _showing->shownAt >= _showing->length;
   EndShow(lengthPassed && Settings().Flag("mediation.rewarded.grantsReward", true));
 }
 

@@ -57,7 +57,7 @@ class GameAudio : public ::testing::Test {
 
   Engine::World& World() { return runtime->GetWorld(); }
   Engine::Audio::AudioMixer* Mixer() { return Engine::Audio::AudioSystem::Of(World()).Mixer(); }
-  const std::deque<nlohmann::ordered_json>& Lines() { return Sdk::Audio::AudioRecord::Current().Lines(); }
+  const std::deque<nlohmann::ordered_json>& Lines() { return Sdk::Audio::AudioRecord::Of(World()).Lines(); }
   std::vector<std::string> Effects() {
     std::vector<std::string> names;
     for (const auto& line : Lines())

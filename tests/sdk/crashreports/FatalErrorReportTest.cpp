@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/FatalErrorReport.h"
+#include "engine/core/World.h"
 #include "sdk/crashreports/PendingFatalReports.h"
 #include "sdk/crashreports/RecordingCrashReports.h"
 
@@ -86,6 +87,7 @@ TEST(FatalErrorReport, EachFatalCauseLeavesOneReportAndEndsAsWithoutTheHandler) 
 }
 
 TEST(FatalErrorReport, TheNextStartRecordsEachReportOnceAndRemovesIt) {
+  Engine::World world;
   const auto dataDir = Fresh("next-start");
   const auto folder = Engine::FatalErrorReportFolder(dataDir);
   std::filesystem::create_directories(folder);
@@ -93,10 +95,10 @@ TEST(FatalErrorReport, TheNextStartRecordsEachReportOnceAndRemovesIt) {
   std::ofstream(folder / "fatal-200-1.txt.part") << "reason SIGBUS\n";  // still being written: not a report yet
   std::ofstream(folder / "fatal-300-1.txt") << "not a report\n";
   {
-    Sdk::CrashReports::RecordingCrashReports adapter({dataDir, nullptr});
+    Sdk::CrashReports::RecordingCrashReports adapter({world, dataDir, nullptr});
     adapter.Flush();
   }
-  Sdk::CrashReports::RecordingCrashReports again({dataDir, nullptr});
+  Sdk::CrashReports::RecordingCrashReports again({world, dataDir, nullptr});
   again.Flush();
   const std::string record = Read(dataDir / "services" / "crashreports.jsonl");
   EXPECT_NE(record.find(R"("call": "fatal_report", "reason": "SIGSEGV", "signal": 11, "time": 100, "backtrace": ["0x10"])"),

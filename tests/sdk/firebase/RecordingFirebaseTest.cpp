@@ -51,7 +51,7 @@ TEST(RecordingFirebase, ALocalSourceIsReadOnlyWhenARegularFileOfAtMostOneMebibyt
     SCOPED_TRACE(c.source);
     auto settings = std::make_shared<const Sdk::Settings::ServicesSettings>(
         nlohmann::json{{"remoteConfig", {{"source", c.source}}}});
-    Sdk::Firebase::RecordingFirebase firebase(Sdk::AdapterContext{std::nullopt, settings}, http);
+    Sdk::Firebase::RecordingFirebase firebase(Sdk::AdapterContext{game.World(), std::nullopt, settings}, http);
     Engine::ScopedLogCapture log;
     std::optional<bool> fetched;
     firebase.Fetch([&](bool ok) { fetched = ok; });

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -31,7 +32,8 @@ class AppTracking : public ::testing::Test {
  protected:
   AppTracking() {
     dir = fs::temp_directory_path() /
-          ("kf-at-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("kf-at-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(::getpid()));
     fs::remove_all(dir);
     auto loaded = Sdk::Settings::LoadServicesSettings(std::nullopt);
     EXPECT_TRUE(loaded.Ok()) << loaded.error;

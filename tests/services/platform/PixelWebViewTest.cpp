@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -21,8 +22,10 @@ namespace {
 class Pixel : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps two runs of the suite on one machine out of each other's folder.
     dir = std::filesystem::temp_directory_path() /
-          ("kf-pixel-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("kf-pixel-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "web");
   }
