@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/core/CaughtException.h"
+#include "platform/CurrentException.h"
 #include "platform/StackFrames.h"
 
 namespace Engine {
@@ -160,7 +161,7 @@ extern "C" void OnFatalSignal(int signal, siginfo_t*, void*) {
 void OnTerminate() {
   // Not a signal: the reason may be put together with the usual tools.
   std::string reason = "terminate";
-  if (const std::type_info* type = abi::__cxa_current_exception_type()) {
+  if (const std::type_info* type = Platform::CurrentExceptionType()) {
     reason += ": " + DemangledTypeName(*type);
     try {
       throw;
