@@ -234,6 +234,7 @@ int RunEventsCommand(const EventsQuery& query, std::ostream& out, std::ostream& 
   };
   printNew();
   if (!query.follow) return Code(ExitStatus::Clean);
+  ClearStopRequest();
   InstallStopSignalHandlers();
   while (!StopRequested() && (!query.betweenReads || query.betweenReads())) {
     std::this_thread::sleep_for(query.pollInterval);

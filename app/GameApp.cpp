@@ -132,11 +132,12 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   Content::RegisterAll(world);
   Replay::LastCrashKeeper crashes(options.dataDir);
   crashes.Install(world);
-  Replay::CrashSaver crashSaver(crashes, options.dataDir);
-  Engine::PointerScriptPlayer::SetControlResolver(
-      [&world](const std::string& control) { return Engine::UI::UiTest::TapPoint(world, control); });
+  Replay::CrashSaver crashSaver(world, crashes, options.dataDir);
   std::unique_ptr<Engine::PointerScriptPlayer> script;
-  if (options.script) script = std::make_unique<Engine::PointerScriptPlayer>(world, std::move(scriptSteps));
+  if (options.script)
+    script = std::make_unique<Engine::PointerScriptPlayer>(
+        world, std::move(scriptSteps),
+        [&world](const std::string& control) { return Engine::UI::UiTest::TapPoint(world, control); });
   // The built-in player: asked for, or any headless run that has no script to follow.
   std::unique_ptr<Autoplay> autoplay;
   if (options.autoplay || (headless && !options.script)) {
@@ -201,7 +202,6 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     err << "ketterfall: " << failure << "\n";
     if (exitStatus == ExitStatus::Clean) exitStatus = ExitStatus::Failure;
   }
-  Engine::PointerScriptPlayer::SetControlResolver({});
   RunReport report;
   report.frames = frames;
   report.simulatedSeconds = world.TimeData().unscaledTime;

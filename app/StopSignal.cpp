@@ -20,5 +20,6 @@ void InstallStopSignalHandlers() {
 
 bool StopRequested() { return g_stop.load(); }
 void RequestStop() { g_stop.store(true); }
+void ClearStopRequest() { g_stop.store(false); }
 
 }  // namespace App

@@ -6,5 +6,8 @@ namespace App {
 void InstallStopSignalHandlers();
 bool StopRequested();
 void RequestStop();
+// A command that waits for a stop (events --follow) starts each wait from no request: a stop
+// asked of an earlier wait in the same process does not end this one.
+void ClearStopRequest();
 
 }  // namespace App

@@ -81,9 +81,8 @@ LevelRun PlayFirstLevel(const std::vector<Engine::PointerStep>& steps, PhaseTime
   Engine::World& world = runtime->GetWorld();
   Sdk::Haptics::Haptics::Configure(world, std::nullopt);
   Content::RegisterAll(world);
-  Engine::PointerScriptPlayer::SetControlResolver(
-      [&world](const std::string& control) { return Engine::UI::UiTest::TapPoint(world, control); });
-  Engine::PointerScriptPlayer script(world, steps);
+  Engine::PointerScriptPlayer script(
+      world, steps, [&world](const std::string& control) { return Engine::UI::UiTest::TapPoint(world, control); });
   App::RunMonitor monitor;
   world.LoadSceneNow(Content::FIRST_SCENE);
   world.SetPhaseListener(&times);
@@ -97,7 +96,6 @@ LevelRun PlayFirstLevel(const std::vector<Engine::PointerStep>& steps, PhaseTime
   run.simulated = world.TimeData().unscaledTime;
   run.finished = monitor.LevelsPlayedThrough() >= 1;
   runtime->Shutdown();
-  Engine::PointerScriptPlayer::SetControlResolver({});
   return run;
 }
 

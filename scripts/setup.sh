@@ -9,7 +9,7 @@ PACKAGES=(
   libbullet-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev libegl1-mesa-dev libgl1-mesa-dri libgles-dev
   libstb-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libfmt-dev libglm-dev fonts-dejavu-core libcairo2-dev libwebp-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev openssl
   clang libclang-rt-14-dev
   binutils
 )
@@ -18,6 +18,8 @@ PACKAGES=(
 if [ "${1:-}" = "--web" ]; then
   PACKAGES+=(emscripten node-acorn chromium python3-websockets dpkg-dev tcl xz-utils)
 fi
+# The local network's HTTPS certificates (scripts/web/make-cert.sh).
+if [ "${1:-}" = "--web" ]; then PACKAGES+=(openssl); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -18,17 +18,18 @@ namespace App::Replay {
 
 using Game::Replay::CrashSaveStatus;
 
-CrashSaver::CrashSaver(LastCrashKeeper& keeper, std::filesystem::path dataDir, std::filesystem::path program)
-    : _keeper(keeper), _dataDir(std::move(dataDir)), _program(std::move(program)) {
+CrashSaver::CrashSaver(Engine::World& world, LastCrashKeeper& keeper, std::filesystem::path dataDir,
+                       std::filesystem::path program)
+    : _world(world), _keeper(keeper), _dataDir(std::move(dataDir)), _program(std::move(program)) {
   if (_program.empty()) {
     std::error_code ec;
     _program = std::filesystem::read_symlink("/proc/self/exe", ec);
   }
-  Game::Replay::CrashSharing::Install(this);
+  Game::Replay::CrashSharing::Install(_world, this);
 }
 
 CrashSaver::~CrashSaver() {
-  if (Game::Replay::CrashSharing::Current() == this) Game::Replay::CrashSharing::Install(nullptr);
+  if (Game::Replay::CrashSharing::Of(_world) == this) Game::Replay::CrashSharing::Install(_world, nullptr);
   {
     // Only a child not yet waited for: a reaped one's number may belong to another process.
     std::lock_guard<std::mutex> lock(_mutex);

@@ -19,9 +19,10 @@ namespace App::Replay {
 
 class CrashSaver final : public Game::Replay::ICrashSaver {
  public:
-  // Installs itself for the panel until destroyed. `program`: the ketterfall executable to run
-  // (default: this one).
-  CrashSaver(LastCrashKeeper& keeper, std::filesystem::path dataDir, std::filesystem::path program = {});
+  // Installs itself for `world`'s panel until destroyed. `program`: the ketterfall executable to
+  // run (default: this one).
+  CrashSaver(Engine::World& world, LastCrashKeeper& keeper, std::filesystem::path dataDir,
+             std::filesystem::path program = {});
   // Stops an export still running (its picture is not written: it writes whole or not at all).
   ~CrashSaver() override;
   CrashSaver(const CrashSaver&) = delete;
@@ -34,6 +35,7 @@ class CrashSaver final : public Game::Replay::ICrashSaver {
  private:
   void Follow(pid_t child, int output);
 
+  Engine::World& _world;
   LastCrashKeeper& _keeper;
   std::filesystem::path _dataDir;
   std::filesystem::path _program;

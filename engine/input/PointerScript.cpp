@@ -20,11 +20,6 @@ namespace Engine {
 
 namespace {
 
-PointerScriptPlayer::ControlResolver& Resolver() {
-  static PointerScriptPlayer::ControlResolver resolver;
-  return resolver;
-}
-
 std::string StepError(const std::string& source, size_t index, const std::string& what) {
   return source + ": step " + std::to_string(index + 1) + ": " + what;
 }
@@ -218,14 +213,12 @@ Vector2 ReferenceToScreen(const Vector2& reference) {
                  reference.y * static_cast<float>(Screen::Height()) / REFERENCE_HEIGHT);
 }
 
-PointerScriptPlayer::PointerScriptPlayer(World& world, std::vector<PointerStep> steps)
-    : _world(world), _steps(std::move(steps)) {
+PointerScriptPlayer::PointerScriptPlayer(World& world, std::vector<PointerStep> steps, ControlResolver resolver)
+    : _world(world), _steps(std::move(steps)), _resolver(std::move(resolver)) {
   _subscription = _world.BeforeInput.Subscribe([this] { BeforeInput(); });
 }
 
 PointerScriptPlayer::~PointerScriptPlayer() { _world.BeforeInput.Unsubscribe(_subscription); }
-
-void PointerScriptPlayer::SetControlResolver(ControlResolver resolver) { Resolver() = std::move(resolver); }
 
 bool PointerScriptPlayer::Finished() const {
   return _next >= _steps.size() && _pendingTaps.empty() && !_releaseNextFrame;
@@ -256,7 +249,7 @@ void PointerScriptPlayer::BeforeInput() {
   for (size_t i = 0; i < _pendingTaps.size(); ++i) {
     const auto& tap = _pendingTaps[i];
     std::optional<Vector2> position;
-    if (Resolver()) position = Resolver()(tap.control);
+    if (_resolver) position = _resolver(tap.control);
     if (position) {
       _tapPosition = *position;
       input.Push({PointerEvent::Kind::Move, *position});

@@ -60,13 +60,13 @@ class PointerScriptPlayer {
   // How long, in unscaled seconds, a tap waits for its control to appear before the script fails.
   static constexpr double TAP_TIMEOUT_SECONDS = 10.0;
 
-  PointerScriptPlayer(World& world, std::vector<PointerStep> steps);
+  // `resolver` finds the controls the taps name (the UI layer supplies one); without one no tap
+  // ever finds its control.
+  PointerScriptPlayer(World& world, std::vector<PointerStep> steps, ControlResolver resolver = {});
   ~PointerScriptPlayer();
   PointerScriptPlayer(const PointerScriptPlayer&) = delete;
   PointerScriptPlayer& operator=(const PointerScriptPlayer&) = delete;
 
-  // The resolver every player uses for taps (the UI layer installs one).
-  static void SetControlResolver(ControlResolver resolver);
   bool Finished() const;
   // Empty while the script can go on; once a tap's control never appeared, says which (the run
   // then fails).
@@ -77,6 +77,7 @@ class PointerScriptPlayer {
 
   World& _world;
   std::vector<PointerStep> _steps;
+  ControlResolver _resolver;
   size_t _next = 0;
   struct PendingTap {
     std::string control;

@@ -7,7 +7,7 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/runtime/TweenSystem.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
 
 namespace Engine {

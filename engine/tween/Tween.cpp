@@ -1,27 +1,20 @@
-// The static tween facade: forwards to the bound manager.
+// The static tween facade: forwards to the current world's tweens.
 #include "engine/tween/Tween.h"
 
 #include <cassert>
 
+#include "engine/core/World.h"
+#include "engine/tween/TweenSystem.h"
+
 namespace Engine {
 
-namespace {
-Tweening::TweenManager*& BoundManager() {
-  static Tweening::TweenManager* manager = nullptr;
-  return manager;
-}
-}  // namespace
-
-void Tween::Bind(Tweening::TweenManager* manager) { BoundManager() = manager; }
-
-Tweening::TweenManager* Tween::Bound() { return BoundManager(); }
-
 Tweening::TweenManager& Tween::Current() {
-  Tweening::TweenManager* manager = BoundManager();
-  assert(manager &&
-         "No tween manager bound. Tweens run in a World: create one (or call "
-         "Tween::Bind(&manager) in a test) before starting tweens.");
-  return *manager;
+  World* world = World::CurrentOrNull();
+  TweenSystem* tweens = world ? world->GetSystem<TweenSystem>() : nullptr;
+  assert(tweens &&
+         "No tween manager in the current world. Tweens run in a World with a TweenSystem: create "
+         "one through the Runtime (or add the system in a test) before starting tweens.");
+  return tweens->Manager();
 }
 
 TweenHandle Tween::ToEulerShortest(std::function<Vector3()> getter,

@@ -1,8 +1,8 @@
-// The short way to tween: static calls that reach the tween manager of the current World.
+// The short way to tween: static calls that reach the tweens of the current World (its TweenSystem).
 //   Tween::To<float>(getter, setter, 1.0f, 0.3f).SetEase(Ease::OutQuint).SetDelay(0.2);
 //   Tween::Sequence().Append(a).Join(b).AppendInterval(0.5).AppendCallback(done);
 //   Tween::KillAll(this);   // e.g. when the owner is destroyed
-// Every call asserts when no manager is bound (the World binds its own).
+// Every call asserts when there is no current World or it runs no tweens.
 #pragma once
 
 #include <functional>
@@ -24,10 +24,6 @@ using Tweening::TweenHandle;
 
 class Tween {
  public:
-  // The manager the calls below reach; null unbinds. A manager unbinds itself when destroyed.
-  static void Bind(Tweening::TweenManager* manager);
-  static Tweening::TweenManager* Bound();
-
   template <class T>
   static TweenHandle To(std::type_identity_t<std::function<T()>> getter,
                         std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {

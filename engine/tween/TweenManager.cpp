@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/tween/Tween.h"
 
 namespace Engine::Tweening {
 
@@ -30,7 +29,6 @@ TweenManager::~TweenManager() {
   auto tweens = std::move(_tweens);
   _tweens.clear();
   tweens.clear();
-  if (Tween::Bound() == this) Tween::Bind(nullptr);
 }
 
 double TweenManager::CheckedDuration(float duration) {

@@ -5,7 +5,7 @@
 // joins or leaves the world or an object is renamed.
 //
 // The program's scripted taps resolve their controls with TapPoint:
-//   PointerScriptPlayer::SetControlResolver([&world](const std::string& c) { return UiTest::TapPoint(world, c); });
+//   PointerScriptPlayer player(world, steps, [&world](const std::string& c) { return UiTest::TapPoint(world, c); });
 #pragma once
 
 #include <optional>

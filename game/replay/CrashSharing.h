@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace Engine {
+class World;
+}
+
 namespace Game::Replay {
 
 struct CrashSaveStatus {
@@ -29,9 +33,9 @@ class ICrashSaver {
 };
 
 namespace CrashSharing {
-// `saver` outlives its installation; nullptr removes it.
-void Install(ICrashSaver* saver);
-ICrashSaver* Current();
+// The saver of `world`'s panels. `saver` outlives its installation; nullptr removes it.
+void Install(Engine::World& world, ICrashSaver* saver);
+ICrashSaver* Of(const Engine::World& world);
 }  // namespace CrashSharing
 
 }  // namespace Game::Replay

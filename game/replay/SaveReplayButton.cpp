@@ -29,7 +29,7 @@ void SaveReplayButton::OnEnable() {
 void SaveReplayButton::OnDestroy() { _click.Reset(); }
 
 void SaveReplayButton::OnClicked() {
-  ICrashSaver* saver = CrashSharing::Current();
+  ICrashSaver* saver = CrashSharing::Of(Owner().GetWorld());
   if (!saver || !saver->HasCrash()) return;
   _started = true;
   saver->Save();
@@ -37,7 +37,7 @@ void SaveReplayButton::OnClicked() {
 }
 
 void SaveReplayButton::OnFrame() {
-  ICrashSaver* saver = CrashSharing::Current();
+  ICrashSaver* saver = CrashSharing::Of(Owner().GetWorld());
   Engine::UI::Button* b = button.Get();
   Engine::UI::Label* line = status.Get();
   const bool shown = saver && saver->HasCrash();

@@ -1,6 +1,5 @@
 #include "sdk/adapters/Adapters.h"
 
-#include "engine/core/StaticState.h"
 #include "engine/core/System.h"
 #include "engine/core/World.h"
 #include "sdk/delivery/MainThreadDelivery.h"
@@ -9,9 +8,8 @@ namespace Sdk {
 
 namespace {
 
-Engine::StaticField<std::shared_ptr<Adapters>> current{};
-
-// Writes the records out at the very end of each frame, and once more when the world goes.
+// Holds the world's adapters; writes their records out at the very end of each frame, and once
+// more when the world goes.
 class AdapterFlushSystem final : public Engine::System {
  public:
   ~AdapterFlushSystem() override { Flush(); }
@@ -20,6 +18,7 @@ class AdapterFlushSystem final : public Engine::System {
     Flush();
     _adapters = std::move(adapters);
   }
+  Adapters* Followed() const { return _adapters.get(); }
 
  private:
   void Flush() {
@@ -62,21 +61,22 @@ void Adapters::FlushAll() {
 
 Adapters& Adapters::Configure(Engine::World& world, std::optional<std::filesystem::path> dataDir,
                               std::shared_ptr<const Settings::ServicesSettings> settings) {
-  // What the previous adapters hold goes to their files before a new run may be counted on them.
-  if (*current) (*current)->FlushAll();
-  *current = nullptr;
+  // What the previous adapters hold goes to their files (Follow flushes them) before a new run
+  // may be counted on them.
   auto adapters = std::make_shared<Adapters>(WithSettings({std::move(dataDir), std::move(settings)}));
   Delivery::MainThreadDelivery::Of(world);
   auto* flush = world.GetSystem<AdapterFlushSystem>();
   if (!flush) flush = &world.AddSystem<AdapterFlushSystem>();
   flush->Follow(adapters);
-  *current = adapters;
   return *adapters;
 }
 
 Adapters& Adapters::Current() {
-  if (!*current) *current = std::make_shared<Adapters>(WithSettings({}));
-  return **current;
+  Engine::World& world = Engine::World::Current();
+  auto* flush = world.GetSystem<AdapterFlushSystem>();
+  if (!flush) flush = &world.AddSystem<AdapterFlushSystem>();
+  if (!flush->Followed()) flush->Follow(std::make_shared<Adapters>(WithSettings({})));
+  return *flush->Followed();
 }
 
 }  // namespace Sdk

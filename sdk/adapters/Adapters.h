@@ -1,6 +1,6 @@
-// Where the service layer reaches the outside SDKs: the recording adapters configured for the
-// running world, or adapters with the built-in settings that record nothing when none were
-// configured (tests). A new world starts with fresh adapters.
+// Where the service layer reaches the outside SDKs: the recording adapters the running world
+// holds, or adapters with the built-in settings that record nothing when none were configured
+// (tests). They go with their world, so a new world starts with fresh adapters.
 #pragma once
 
 #include <filesystem>
@@ -33,6 +33,7 @@ class Adapters {
   // the end of every frame and when the world goes. Call between frames (at start-up).
   static Adapters& Configure(Engine::World& world, std::optional<std::filesystem::path> dataDir,
                              std::shared_ptr<const Settings::ServicesSettings> settings);
+  // The current world's adapters (there must be a current world).
   static Adapters& Current();
 
   Http::RecordingHttp http;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/core/StaticState.h"
 #include "engine/core/System.h"
 #include "engine/core/World.h"
 
@@ -11,9 +10,8 @@ namespace Sdk::Audio {
 
 namespace {
 
-Engine::StaticField<std::shared_ptr<AudioRecord>> current{};
-
-// Writes the record out at the very end of each frame, and once more when the world goes.
+// Holds the world's record; writes it out at the very end of each frame, and once more when the
+// world goes.
 class AudioRecordFlush final : public Engine::System {
  public:
   ~AudioRecordFlush() override { Flush(); }
@@ -22,6 +20,7 @@ class AudioRecordFlush final : public Engine::System {
     Flush();
     _record = std::move(record);
   }
+  AudioRecord* Followed() const { return _record.get(); }
 
  private:
   void Flush() {
@@ -42,19 +41,21 @@ double Tidy(float value) { return std::round(static_cast<double>(value) * 1000.0
 
 AudioRecord& AudioRecord::Configure(Engine::World& world, std::optional<std::filesystem::path> dataDir,
                                     std::uintmax_t maxBytes) {
-  // What the previous record holds goes to its file before a new run may be counted on it.
-  if (*current) (*current)->Flush();
+  // What the previous record holds goes to its file (Follow flushes it) before a new run may be
+  // counted on it.
   auto record = std::make_shared<AudioRecord>(std::move(dataDir), maxBytes);
   auto* flush = world.GetSystem<AudioRecordFlush>();
   if (!flush) flush = &world.AddSystem<AudioRecordFlush>();
   flush->Follow(record);
-  *current = record;
   return *record;
 }
 
 AudioRecord& AudioRecord::Current() {
-  if (!*current) *current = std::make_shared<AudioRecord>(std::nullopt);
-  return **current;
+  Engine::World& world = Engine::World::Current();
+  auto* flush = world.GetSystem<AudioRecordFlush>();
+  if (!flush) flush = &world.AddSystem<AudioRecordFlush>();
+  if (!flush->Followed()) flush->Follow(std::make_shared<AudioRecord>(std::nullopt));
+  return *flush->Followed();
 }
 
 AudioRecord::AudioRecord(std::optional<std::filesystem::path> dataDir, std::uintmax_t maxBytes)

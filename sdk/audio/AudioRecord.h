@@ -32,7 +32,8 @@ class AudioRecord {
   // The file rolls over past `maxBytes`, as every service record does.
   static AudioRecord& Configure(Engine::World& world, std::optional<std::filesystem::path> dataDir,
                                 std::uintmax_t maxBytes = Records::RecordWriter::DEFAULT_MAX_BYTES);
-  // The configured record, or an in-memory one when none was configured for this world.
+  // The current world's record, or an in-memory one when none was configured for it (there must
+  // be a current world).
   static AudioRecord& Current();
 
   explicit AudioRecord(std::optional<std::filesystem::path> dataDir,

@@ -27,14 +27,16 @@ RecordingHttp::~RecordingHttp() { CancelInFlight(); }
 void RecordingHttp::CancelInFlight() { _cancel->Cancel(); }
 
 std::string RecordedUrl(const std::string& url) {
-  std::string out = url.substr(0, url.find_first_of("?#"));
+  std::string out = url;
+  // User info goes first, up to the last '@' before the path: a password may hold an unencoded
+  // '#' or '?', and cutting the query first would leave the part before it in the record.
   const auto scheme = out.find("://");
   if (scheme != std::string::npos) {
     const auto hostStart = scheme + 3;
-    const auto at = out.find('@', hostStart);
-    if (at != std::string::npos && at < out.find('/', hostStart)) out.erase(hostStart, at + 1 - hostStart);
+    const auto at = out.rfind('@', out.find('/', hostStart));
+    if (at != std::string::npos && at >= hostStart) out.erase(hostStart, at + 1 - hostStart);
   }
-  return out;
+  return out.substr(0, out.find_first_of("?#"));
 }
 
 void RecordingHttp::Get(const std::string& url, double timeoutSeconds, std::function<void(const HttpResponse&)> done) {
@@ -47,6 +49,7 @@ void RecordingHttp::Get(const std::string& url, double timeoutSeconds, std::func
   request.httpsRedirectsOnly = std::string_view(RedirectProtocols(url)) == "https";
   // A failure asked for by the settings, without touching the network.
   request.failure = Settings().Text("http.failure", "");
+  request.caFile = Settings().Text("http.caFile", "");
   // A server that takes the request and never answers ("http.neverAnswers": URL prefixes): the
   // request waits out its whole timeout, as it would against such a host.
   if (const auto* hosts = Settings().Node("http.neverAnswers"); hosts && hosts->is_array())

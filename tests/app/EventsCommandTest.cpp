@@ -133,6 +133,7 @@ TEST_F(EventsCommand, FollowingMissesNoLineWhenTheFileRollsOverTwiceBetweenTwoRe
   query.service = "webview";
   query.follow = true;
   query.pollInterval = std::chrono::milliseconds(1);
+  App::RequestStop();  // an earlier follow in this process was stopped; this one still follows
   query.betweenReads = [&] {
     if (++reads == 1) {
       // b ends the file being read, c the one after it; both are rolled over before the next read.

@@ -23,7 +23,15 @@ class ScriptedHttpServer {
     int status = 200;
     std::string body;
     bool never = false;  // accept the request and never answer
+    std::string location;  // sent as the Location header (a redirect) when not empty
   };
+  // The whole answer to a request, as sent on the wire.
+  static std::string Answer(const Reply& reply) {
+    return "HTTP/1.1 " + std::to_string(reply.status) + " Scripted\r\nContent-Length: " +
+           std::to_string(reply.body.size()) + "\r\n" +
+           (reply.location.empty() ? "" : "Location: " + reply.location + "\r\n") + "Connection: close\r\n\r\n" +
+           reply.body;
+  }
 
   explicit ScriptedHttpServer(std::map<std::string, Reply> replies) : _replies(std::move(replies)) {
     _socket = ListenOnLoopback(8, _port);
@@ -65,8 +73,7 @@ class ScriptedHttpServer {
         _held.push_back(client);
         continue;
       }
-      const std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " Scripted\r\nContent-Length: " +
-                                 std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
+      const std::string answer = Answer(reply);
       (void)::send(client, answer.data(), answer.size(), 0);
       // Closing with the request unread would reset the connection before the answer is read.
       ::shutdown(client, SHUT_WR);

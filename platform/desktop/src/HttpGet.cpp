@@ -73,6 +73,7 @@ HttpAnswer Transfer(const HttpGetRequest& request, HttpCancel& cancel) {
   // HTTPS answers count only from a server whose certificate checks out.
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!request.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopWhenCancelled);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel);

@@ -12,6 +12,7 @@
 
 #include "app/replay/CrashSaver.h"
 #include "app/replay/LastCrashKeeper.h"
+#include "engine/core/World.h"
 #include "game/replay/CrashRecording.h"
 #include "tests/app/ProgramProcess.h"
 
@@ -147,8 +148,9 @@ TEST_F(ReplayCommand, ThePanelsSaverExportsInTheBackgroundAndSaysWhereThePicture
   auto crash = Game::Replay::LoadRecording(data / "replays" / "last-level.crash", &error);
   ASSERT_TRUE(crash) << error;
   const auto other = folder / "saver";
+  Engine::World world;
   App::Replay::LastCrashKeeper keeper(other);
-  App::Replay::CrashSaver saver(keeper, other, KF_KETTERFALL_EXE);
+  App::Replay::CrashSaver saver(world, keeper, other, KF_KETTERFALL_EXE);
   EXPECT_FALSE(saver.HasCrash());
   keeper.Keep(std::move(*crash));
   ASSERT_TRUE(saver.HasCrash());
@@ -181,8 +183,9 @@ TEST_F(ReplayCommand, QuittingDuringASaveStopsTheExportAndLeavesNoPartOfAPicture
   ASSERT_TRUE(crash) << error;
   const auto other = folder / "quit";
   {
+    Engine::World world;
     App::Replay::LastCrashKeeper keeper(other);
-    App::Replay::CrashSaver saver(keeper, other, KF_KETTERFALL_EXE);
+    App::Replay::CrashSaver saver(world, keeper, other, KF_KETTERFALL_EXE);
     keeper.Keep(std::move(*crash));
     saver.Save();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

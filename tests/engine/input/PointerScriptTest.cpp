@@ -79,16 +79,16 @@ TEST(PointerScriptReader, RefusesFilesBeyondTheSizeLimitWithoutReadingThemWhole)
 TEST(PointerScriptPlayer, FailsATapWhoseControlNeverAppearsLookingOncePerFrame) {
   World world;
   int looks = 0;
-  PointerScriptPlayer::SetControlResolver([&looks](const std::string& control) -> std::optional<Vector2> {
+  auto resolver = [&looks](const std::string& control) -> std::optional<Vector2> {
     ++looks;
     if (control == "Panel/Present") return Vector2(10, 10);
     return std::nullopt;
-  });
+  };
   std::vector<PointerStep> steps(2);
   steps[0].kind = steps[1].kind = PointerStep::Kind::Tap;
   steps[0].control = "Panel/Missing";
   steps[1].control = "Panel/AlsoMissing";
-  PointerScriptPlayer player(world, std::move(steps));
+  PointerScriptPlayer player(world, std::move(steps), resolver);
 
   const int frames = static_cast<int>(PointerScriptPlayer::TAP_TIMEOUT_SECONDS * 60) - 30;
   ::Testing::RunFrames(world, frames);
@@ -97,7 +97,6 @@ TEST(PointerScriptPlayer, FailsATapWhoseControlNeverAppearsLookingOncePerFrame) 
 
   ASSERT_TRUE(Testing::RunUntil(world, [&] { return !player.Failure().empty(); }, 120));
   EXPECT_NE(player.Failure().find("\"Panel/Missing\""), std::string::npos) << player.Failure();
-  PointerScriptPlayer::SetControlResolver({});
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class FakeSaver final : public Game::Replay::ICrashSaver {
 class SaveReplay : public PanelTest::PanelWorld {
  protected:
   void TearDown() override {
-    Game::Replay::CrashSharing::Install(nullptr);
+    Game::Replay::CrashSharing::Install(World(), nullptr);
     PanelWorld::TearDown();
   }
   GameOverPanelController& Open() {
@@ -61,7 +61,7 @@ TEST_F(SaveReplay, IsHiddenWithoutASaverOrACrashToSave) {
   Open();
   EXPECT_FALSE(Shown());
   saver.hasCrash = false;
-  Game::Replay::CrashSharing::Install(&saver);
+  Game::Replay::CrashSharing::Install(World(), &saver);
   RunFrames(2);
   EXPECT_FALSE(Shown());
   saver.hasCrash = true;
@@ -71,7 +71,7 @@ TEST_F(SaveReplay, IsHiddenWithoutASaverOrACrashToSave) {
 }
 
 TEST_F(SaveReplay, ShowsTheProgressThenWhereThePictureWentOrWhyNot) {
-  Game::Replay::CrashSharing::Install(&saver);
+  Game::Replay::CrashSharing::Install(World(), &saver);
   Open();
   ASSERT_TRUE(Tap("SaveReplayGroup/SaveReplay"));
   EXPECT_EQ(saver.saves, 1);
@@ -96,7 +96,7 @@ TEST_F(SaveReplay, ShowsTheProgressThenWhereThePictureWentOrWhyNot) {
 }
 
 TEST_F(SaveReplay, LeavesCollectingAndClosingAsTheyWere) {
-  Game::Replay::CrashSharing::Install(&saver);
+  Game::Replay::CrashSharing::Install(World(), &saver);
   Open();
   ASSERT_TRUE(Tap("SaveReplayGroup/SaveReplay"));
   ASSERT_TRUE(Tap("Success/Collect"));

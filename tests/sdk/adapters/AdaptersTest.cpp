@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "sdk/adapters/Adapters.h"
 #include "sdk/records/RecordReader.h"
 #include "support/FrameLoop.h"
@@ -44,6 +45,19 @@ class AdaptersTest : public ::testing::Test {
   Game::Testing::GameTestWorld world;
   fs::path dir;
 };
+
+TEST(AdaptersOfTheWorld, EachWorldReachesItsOwnAndANewWorldStartsWithFreshOnes) {
+  auto settings = std::make_shared<Settings::ServicesSettings>(nlohmann::json::object());
+  {
+    Engine::World world;
+    Adapters& configured = Adapters::Configure(world, std::nullopt, settings);
+    EXPECT_EQ(&Adapters::Current(), &configured);
+    EXPECT_EQ(&Adapters::Current().Settings(), settings.get());
+  }
+  Engine::World next;
+  EXPECT_NE(&Adapters::Current().Settings(), settings.get()) << "the last world's adapters outlived it";
+  EXPECT_EQ(&Adapters::Current(), &Adapters::Current());
+}
 
 TEST_F(AdaptersTest, MediationFillsOrNotAsTheSettingsSayAndAShownAdClosesAfterItsLength) {
   auto& sdk = Configure({{"mediation",

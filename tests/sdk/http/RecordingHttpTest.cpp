@@ -1,8 +1,13 @@
 // The HTTP client's bounds: an answer over 64 KiB is an error rather than a cut body, a server
 // that never answers ends in a timeout, and an HTTP error status is an answer, not an error;
-// addresses are recorded without secrets, and a cancel ends what is in flight.
+// addresses are recorded without secrets, a redirect never leaves https for http, and a cancel
+// ends what is in flight.
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <limits>
+#include <optional>
 #include <thread>
 #include <string>
 
@@ -11,6 +16,7 @@
 #include "sdk/adapters/Adapters.h"
 #include "support/FrameLoop.h"
 #include "support/GameTestWorld.h"
+#include "support/LoopbackHttpsServer.h"
 #include "support/ScriptedHttpServer.h"
 
 namespace {
@@ -82,13 +88,42 @@ TEST(RecordingHttp, AnAddressIsRecordedWithoutUserInfoQueryOrFragment) {
       {"https://user@ip.example:8443/json?token=x", "https://ip.example:8443/json"},
       {"https://ip.example/path@with-at", "https://ip.example/path@with-at"},  // an @ in the path is no user info
       {"https://ip.example/?next=user:pw@other.example", "https://ip.example/"},
+      {"https://user:pa#s5@ip.example/json/", "https://ip.example/json/"},  // an unencoded # in the password
+      {"https://user:p?a@ip.example", "https://ip.example"},
   };
   for (const auto& c : cases) EXPECT_EQ(Sdk::Http::RecordedUrl(c.given), c.recorded) << c.given;
 }
 
 TEST(RecordingHttp, ARedirectFromHttpsMayOnlyStayOnHttps) {
-  EXPECT_STREQ(Sdk::Http::RedirectProtocols("https://ip.example/json/"), "https");
-  EXPECT_STREQ(Sdk::Http::RedirectProtocols("http://ip.example/json/"), "http,https");
+  const auto folder = std::filesystem::temp_directory_path() / ("kf-https-" + std::to_string(::getpid()));
+  Testing::ScriptedHttpServer plain({{"/json", {200, "plain"}}});
+  Testing::LoopbackHttpsServer secure(folder, {{"/json", {200, "secure"}},
+                                               {"/to-https", {302, "", false, "/json"}},
+                                               {"/to-http", {302, "", false, plain.Url("/json")}}});
+  Game::Testing::GameTestWorld world;
+  auto loaded = Sdk::Settings::LoadServicesSettings(std::nullopt);
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  loaded.settings.merge_patch({{"http", {{"caFile", secure.CaFile().string()}}}});
+  auto& sdk = Sdk::Adapters::Configure(world.World(), std::nullopt,
+                                       std::make_shared<Sdk::Settings::ServicesSettings>(loaded.settings));
+  const struct {
+    const char* path;
+    const char* body;  // the answer's, or nullptr when the request ends in an error
+  } cases[] = {{"/json", "secure"}, {"/to-https", "secure"}, {"/to-http", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::optional<Sdk::Http::HttpResponse> answer;
+    sdk.http.Get(secure.Url(c.path), 10, [&](const Sdk::Http::HttpResponse& r) { answer = r; });
+    ASSERT_TRUE(Testing::RunUntil(world.World(), [&] { return answer.has_value(); }, 20));
+    if (c.body) {
+      EXPECT_EQ(answer->error, "");
+      EXPECT_EQ(answer->body, c.body);
+    } else {
+      EXPECT_NE(answer->error, "");
+    }
+  }
+  EXPECT_TRUE(plain.Asked().empty()) << "the redirect left https for http";
+  std::filesystem::remove_all(folder);
 }
 
 TEST(RecordingHttp, CancellingEndsARequestInFlightAtOnceAndRefusesLaterOnes) {

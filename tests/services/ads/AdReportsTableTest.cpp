@@ -14,6 +14,7 @@ namespace {
 using Tarnwick::Ostravane::Production::RCDefaultValues;
 
 constexpr const char* INTERSTITIAL = "kf-android-interstitial";
+constexpr const char* REWARDED = "kf-android-rewarded";
 
 class AdReportsTable : public AdsFixture {
  protected:
@@ -47,17 +48,22 @@ class AdReportsTable : public AdsFixture {
 
 TEST_F(AdReportsTable, EachKindOfShowReportsWhatItsFixtureHolds) {
   const nlohmann::json facebookInfo = {{"mediation", {{"adInfo", {{"networkName", "Facebook"}, {"revenue", -1.0}}}}}};
+  enum class Show { Interstitial, Rewarded, BannerPayment };
   const struct {
     const char* name;
     nlohmann::json settings;
-    double gap;           // the interstitial gap in force (30: the built-in)
-    bool banner;          // the case is the banner's first payment instead of an interstitial
+    double gap;            // the interstitial gap in force (30: the built-in)
+    Show show;
+    bool interstitialBefore;  // an interstitial was shown and closed before, so the kinds' counts differ
+    double pausedBefore;   // seconds in the background before the show (none of them count as waiting)
   } cases[] = {
-      {"ready", nlohmann::json::object(), 0, false},
-      {"gap", nlohmann::json::object(), 30, false},
-      {"no-fill", {{"mediation", {{"interstitial", {{"fill", 0.0}}}}}}, 0, false},
-      {"undisclosed", facebookInfo, 0, false},
-      {"paid-banner", nlohmann::json::object(), 30, true},
+      {"ready", nlohmann::json::object(), 0, Show::Interstitial, false, 0},
+      {"gap", nlohmann::json::object(), 30, Show::Interstitial, false, 0},
+      {"no-fill", {{"mediation", {{"interstitial", {{"fill", 0.0}}}}}}, 0, Show::Interstitial, false, 0},
+      {"undisclosed", facebookInfo, 0, Show::Interstitial, false, 0},
+      {"paid-banner", nlohmann::json::object(), 30, Show::BannerPayment, false, 0},
+      {"rewarded", nlohmann::json::object(), 0, Show::Rewarded, true, 0},
+      {"first-after-pause", nlohmann::json::object(), 0, Show::Interstitial, false, 1.5},
   };
   const bool recording = std::getenv("KF_RECORD_AD_REPORTS") != nullptr;
   for (const auto& c : cases) {
@@ -71,13 +77,27 @@ TEST_F(AdReportsTable, EachKindOfShowReportsWhatItsFixtureHolds) {
     settings.merge_patch(c.settings);
     Start(settings);
     RCDefaultValues::SetInterstitialShowGap(static_cast<int>(c.gap));
+    if (c.interstitialBefore) {
+      Ostravane::AdManager().ShowInterstitialAd(INTERSTITIAL, "after-level");
+      RunFor(4.0);
+    }
+    if (c.pausedBefore > 0) {
+      W().BroadcastPause(true);
+      RunFor(c.pausedBefore);
+      W().BroadcastPause(false);
+    }
     RunFor(2.0);
     const Mark mark = Here();
-    if (c.banner) {
-      RunFor(2.0);  // its next payment
-    } else {
-      Ostravane::AdManager().ShowInterstitialAd(INTERSTITIAL, "after-level");
-      RunFor(4.0);  // the ad's three seconds, its close and what follows
+    switch (c.show) {
+      case Show::BannerPayment: RunFor(2.0); break;  // its next payment
+      case Show::Interstitial:
+        Ostravane::AdManager().ShowInterstitialAd(INTERSTITIAL, "after-level");
+        RunFor(4.0);  // the ad's three seconds, its close and what follows
+        break;
+      case Show::Rewarded:
+        Ostravane::AdManager().ShowRewardedVideo(REWARDED, "Shop", "shop");
+        RunFor(4.0);
+        break;
     }
     const nlohmann::ordered_json reported = Since(mark);
     const auto fixture = std::filesystem::path(KF_SOURCE_DIR) / "tests/services/ads/data/ad-reports" /

@@ -20,6 +20,8 @@ struct HttpGetRequest {
   long timeoutMs = 0;
   std::size_t maxBodyBytes = 0;  // a longer answer is an error, not a truncated success
   bool httpsRedirectsOnly = false;
+  // A certificate authority of one's own (a test server's), trusted instead of the system's.
+  std::string caFile;
   // Answered at once with this error, without touching the network, when not empty.
   std::string failure;
   // The host takes the request and never answers: the request waits out its whole timeout.

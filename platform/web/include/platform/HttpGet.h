@@ -20,6 +20,8 @@ struct HttpGetRequest {
   long timeoutMs = 0;
   std::size_t maxBodyBytes = 0;  // a longer answer is an error, not a truncated success
   bool httpsRedirectsOnly = false;
+  // Not used here: the browser trusts only its own certificate authorities.
+  std::string caFile;
   // Answered at once with this error, without touching the network, when not empty.
   std::string failure;
   // The host takes the request and never answers: the request waits out its whole timeout.

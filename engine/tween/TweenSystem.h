@@ -1,16 +1,14 @@
-// Runs the world's tweens in the frame's animate phase and binds the Tween facade to them.
+// Holds the world's tweens, runs them in the frame's animate phase, and is what the Tween facade
+// reaches in the current world.
 #pragma once
 
 #include "engine/core/System.h"
-#include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 
 namespace Engine {
 
 class TweenSystem final : public System {
  public:
-  TweenSystem() { Tween::Bind(&_manager); }
-  ~TweenSystem() override { Tween::Bind(nullptr); }
   void OnAnimate(double scaledDelta, double unscaledDelta) override { _manager.Advance(scaledDelta, unscaledDelta); }
   Tweening::TweenManager& Manager() { return _manager; }
 
