@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <thread>
 #include <utility>
@@ -46,6 +47,52 @@ Engine::LogSeverity SeverityOf(const std::string& level) {
   return Engine::LogSeverity::Warning;
 }
 
+// What the run needs from its input, once every piece of it has been checked.
+struct CheckedInputs {
+  ExitStatus refusal = ExitStatus::Clean;  // otherwise why the run does not start, said on `err`
+  std::vector<Engine::PointerStep> scriptSteps;
+  std::shared_ptr<const Sdk::Settings::ServicesSettings> settings;
+};
+
+// Bad input is refused before anything touches the data folder, and so is an output the run
+// could not write at its end.
+CheckedInputs CheckInputs(const Options& options, std::ostream& err) {
+  CheckedInputs inputs;
+  const auto refuse = [&](ExitStatus status, const std::string& why) {
+    err << "ketterfall: " << why << "\n";
+    inputs.refusal = status;
+    return std::move(inputs);
+  };
+  for (const auto& [path, option] : {std::pair{options.report, "--report"}, std::pair{options.screenshot, "--screenshot"}}) {
+    if (!path) continue;
+    if (const std::string problem = CheckOutputPath(*path, options.dataDir, option); !problem.empty())
+      return refuse(ExitStatus::BadArguments, problem);
+  }
+  if (options.script) {
+    auto parsed = Engine::LoadPointerScript(*options.script);
+    if (!parsed.Ok()) return refuse(ExitStatus::BadArguments, parsed.error);
+    inputs.scriptSteps = std::move(parsed.steps);
+  }
+  // Without its levels the scene would idle until the watchdog; say which file is missing instead.
+  if (const std::string missing = Content::MissingRequiredContent(); !missing.empty())
+    return refuse(ExitStatus::Failure, missing);
+  auto servicesSettings = Sdk::Settings::LoadServicesSettings(std::optional<std::filesystem::path>(options.dataDir),
+                                                               options.servicesPreset);
+  if (!servicesSettings.Ok()) return refuse(ExitStatus::BadArguments, servicesSettings.error);
+  inputs.settings = std::make_shared<const Sdk::Settings::ServicesSettings>(std::move(servicesSettings.settings));
+  return inputs;
+}
+
+// The built-in player, as the options and the balance data ask for it.
+std::unique_ptr<Autoplay> MakeAutoplay(Engine::World& world, const Options& options) {
+  AutoplayOptions autoplayOptions{options.hold, options.buy};
+  autoplayOptions.holdUntilImpact = options.holdUntilImpact;
+  autoplayOptions.impactLead =
+      Engine::ContentData::File("balance.json").Number("autoplay.impactLeadSeconds", static_cast<float>(autoplayOptions.impactLead), 0.0f, 2.0f);
+  BuyPolicyNamed(options.buyPolicy, autoplayOptions.buyPolicy);
+  return std::make_unique<Autoplay>(world, std::move(autoplayOptions));
+}
+
 }  // namespace
 
 int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
@@ -59,36 +106,10 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   // From the first moment: a stop asked for while the store opens still leaves through the save.
   InstallStopSignalHandlers();
 
-  // Bad input is refused before anything touches the data folder, and so is an output the run
-  // could not write at its end.
-  for (const auto& [path, option] : {std::pair{options.report, "--report"}, std::pair{options.screenshot, "--screenshot"}}) {
-    if (!path) continue;
-    if (const std::string problem = CheckOutputPath(*path, options.dataDir, option); !problem.empty()) {
-      err << "ketterfall: " << problem << "\n";
-      return Code(ExitStatus::BadArguments);
-    }
-  }
-  std::vector<Engine::PointerStep> scriptSteps;
-  if (options.script) {
-    auto parsed = Engine::LoadPointerScript(*options.script);
-    if (!parsed.Ok()) {
-      err << "ketterfall: " << parsed.error << "\n";
-      return Code(ExitStatus::BadArguments);
-    }
-    scriptSteps = std::move(parsed.steps);
-  }
-  // Without its levels the scene would idle until the watchdog; say which file is missing instead.
-  if (const std::string missing = Content::MissingRequiredContent(); !missing.empty()) {
-    err << "ketterfall: " << missing << "\n";
-    return Code(ExitStatus::Failure);
-  }
-  auto servicesSettings = Sdk::Settings::LoadServicesSettings(std::optional<std::filesystem::path>(options.dataDir),
-                                                               options.servicesPreset);
-  if (!servicesSettings.Ok()) {
-    err << "ketterfall: " << servicesSettings.error << "\n";
-    return 2;
-  }
-  auto settings = std::make_shared<const Sdk::Settings::ServicesSettings>(std::move(servicesSettings.settings));
+  CheckedInputs inputs = CheckInputs(options, err);
+  if (inputs.refusal != ExitStatus::Clean) return Code(inputs.refusal);
+  std::vector<Engine::PointerStep> scriptSteps = std::move(inputs.scriptSteps);
+  auto settings = std::move(inputs.settings);
 
   // A window, an offscreen picture for --screenshot, or nothing; made before the game so that it
   // outlives it.
@@ -140,14 +161,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
         [&world](const std::string& control) { return Engine::UI::UiTest::TapPoint(world, control); });
   // The built-in player: asked for, or any headless run that has no script to follow.
   std::unique_ptr<Autoplay> autoplay;
-  if (options.autoplay || (headless && !options.script)) {
-    AutoplayOptions autoplayOptions{options.hold, options.buy};
-    autoplayOptions.holdUntilImpact = options.holdUntilImpact;
-    autoplayOptions.impactLead =
-        Engine::ContentData::File("balance.json").Number("autoplay.impactLeadSeconds", static_cast<float>(autoplayOptions.impactLead), 0.0f, 2.0f);
-    BuyPolicyNamed(options.buyPolicy, autoplayOptions.buyPolicy);
-    autoplay = std::make_unique<Autoplay>(world, std::move(autoplayOptions));
-  }
+  if (options.autoplay || (headless && !options.script)) autoplay = MakeAutoplay(world, options);
   RunMonitor monitor;
   world.LoadSceneNow(Content::FIRST_SCENE);
   // Headless runs stop after one level unless told otherwise; a window plays on, and a screenshot

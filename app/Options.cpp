@@ -72,6 +72,96 @@ std::filesystem::path DefaultDataDir() {
   return std::filesystem::path(".ketterfall");
 }
 
+// Takes the value of one option that has one into `o`; answers what is wrong with it, or nothing.
+std::string TakeValue(Options& o, const std::string& name, const std::string& value) {
+  long long n = 0;
+  double d = 0;
+  if (name == "--data-dir") {
+    if (value.empty()) return "--data-dir needs a folder";
+    o.dataDir = value;
+  } else if (name == "--levels") {
+    if (!ParseInt(value, n) || n < 1 || n > MAX_LEVELS)
+      return "--levels must be a whole number from 1 to " + std::to_string(MAX_LEVELS) + ", not '" + value + "'";
+    o.levels = static_cast<int>(n);
+  } else if (name == "--hold") {
+    if (value == "impact") {
+      o.holdUntilImpact = true;
+    } else {
+      if (!ParseDouble(value, d) || d <= 0 || d > 600)
+        return "--hold must be a number of seconds above 0 or 'impact', not '" + value + "'";
+      o.hold = d;
+      o.holdUntilImpact = false;
+    }
+  } else if (name == "--buy") {
+    o.buy.clear();
+    size_t from = 0;
+    for (;;) {
+      const size_t comma = value.find(',', from);
+      const std::string item = value.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+      if (item != "Height" && item != "Helmet" && item != "Earning")
+        return "--buy takes Height, Helmet and Earning separated by commas, not '" + value + "'";
+      o.buy.push_back(item);
+      if (comma == std::string::npos) break;
+      from = comma + 1;
+    }
+  } else if (name == "--buy-policy") {
+    if (BuyPolicy policy; !BuyPolicyNamed(value, policy))
+      return "--buy-policy is priority, cheapest or round-robin, not '" + value + "'";
+    o.buyPolicy = value;
+  } else if (name == "--script") {
+    if (value.empty()) return "--script needs a file";
+    o.script = value;
+  } else if (name == "--frames") {
+    if (!ParseInt(value, n) || n < 1) return "--frames must be a whole number of 1 or more, not '" + value + "'";
+    o.frames = n;
+  } else if (name == "--max-seconds") {
+    if (!ParseDouble(value, d) || d <= 0) return "--max-seconds must be a number of seconds above 0, not '" + value + "'";
+    o.maxSeconds = d;
+  } else if (name == "--seed") {
+    if (!ParseInt(value, n) || n < 0) return "--seed must be a whole number of 0 or more, not '" + value + "'";
+    o.seed = static_cast<std::uint64_t>(n);
+  } else if (name == "--report") {
+    if (value.empty()) return "--report needs a file";
+    o.report = value;
+  } else if (name == "--screenshot") {
+    if (value.empty()) return "--screenshot needs a file";
+    o.screenshot = value;
+  } else if (name == "--screenshot-at") {
+    if (!ParseDouble(value, d) || d < 0) return "--screenshot-at must be a number of seconds, 0 or more, not '" + value + "'";
+    o.screenshotAt = d;
+  } else if (name == "--size") {
+    const auto x = value.find('x');
+    long long w = 0, h = 0;
+    if (x == std::string::npos || !ParseInt(value.substr(0, x), w) || !ParseInt(value.substr(x + 1), h) || w < 16 ||
+        h < 16 || w > 8192 || h > 8192)
+      return "--size is WIDTHxHEIGHT in pixels, 16 to 8192 each, not '" + value + "'";
+    o.size = std::pair<int, int>(static_cast<int>(w), static_cast<int>(h));
+  } else if (name == "--log-level") {
+    if (value != "info" && value != "warning" && value != "error")
+      return "--log-level is info, warning or error, not '" + value + "'";
+    o.logLevel = value;
+  } else if (name == "--services-preset") {
+    if (!Sdk::Settings::ServicesPresetFile(value)) {
+      std::string known;
+      for (const std::string& preset : Sdk::Settings::ServicesPresetNames()) known += (known.empty() ? "" : ", ") + preset;
+      return "--services-preset is one of " + (known.empty() ? std::string("(none installed)") : known) + ", not '" +
+             value + "'";
+    }
+    o.servicesPreset = value;
+  } else if (name == "--parent-pid") {
+    if (!ParseInt(value, n) || n < 1 || n > 0x7fffffff)
+      return "--parent-pid must be a process number, not '" + value + "'";
+    o.parentPid = n;
+  } else if (name == "--open-link") {
+    o.openLink = value;
+  } else if (name == "--service") {
+    o.service = value;
+  } else if (name == "--grep") {
+    o.grep = value;
+  }
+  return "";
+}
+
 ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
   ParseOutcome outcome;
   Options& o = outcome.options;
@@ -140,91 +230,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
         return fail("option " + name + " needs a value (one that starts with '-' is written " + name + "=VALUE)");
       value = args[++i];
     }
-    long long n = 0;
-    double d = 0;
-    if (name == "--data-dir") {
-      if (value.empty()) return fail("--data-dir needs a folder");
-      o.dataDir = value;
-    } else if (name == "--levels") {
-      if (!ParseInt(value, n) || n < 1 || n > MAX_LEVELS)
-        return fail("--levels must be a whole number from 1 to " + std::to_string(MAX_LEVELS) + ", not '" + value + "'");
-      o.levels = static_cast<int>(n);
-    } else if (name == "--hold") {
-      if (value == "impact") {
-        o.holdUntilImpact = true;
-      } else {
-        if (!ParseDouble(value, d) || d <= 0 || d > 600)
-          return fail("--hold must be a number of seconds above 0 or 'impact', not '" + value + "'");
-        o.hold = d;
-        o.holdUntilImpact = false;
-      }
-    } else if (name == "--buy") {
-      o.buy.clear();
-      size_t from = 0;
-      for (;;) {
-        const size_t comma = value.find(',', from);
-        const std::string item = value.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-        if (item != "Height" && item != "Helmet" && item != "Earning")
-          return fail("--buy takes Height, Helmet and Earning separated by commas, not '" + value + "'");
-        o.buy.push_back(item);
-        if (comma == std::string::npos) break;
-        from = comma + 1;
-      }
-    } else if (name == "--buy-policy") {
-      if (BuyPolicy policy; !BuyPolicyNamed(value, policy))
-        return fail("--buy-policy is priority, cheapest or round-robin, not '" + value + "'");
-      o.buyPolicy = value;
-    } else if (name == "--script") {
-      if (value.empty()) return fail("--script needs a file");
-      o.script = value;
-    } else if (name == "--frames") {
-      if (!ParseInt(value, n) || n < 1) return fail("--frames must be a whole number of 1 or more, not '" + value + "'");
-      o.frames = n;
-    } else if (name == "--max-seconds") {
-      if (!ParseDouble(value, d) || d <= 0) return fail("--max-seconds must be a number of seconds above 0, not '" + value + "'");
-      o.maxSeconds = d;
-    } else if (name == "--seed") {
-      if (!ParseInt(value, n) || n < 0) return fail("--seed must be a whole number of 0 or more, not '" + value + "'");
-      o.seed = static_cast<std::uint64_t>(n);
-    } else if (name == "--report") {
-      if (value.empty()) return fail("--report needs a file");
-      o.report = value;
-    } else if (name == "--screenshot") {
-      if (value.empty()) return fail("--screenshot needs a file");
-      o.screenshot = value;
-    } else if (name == "--screenshot-at") {
-      if (!ParseDouble(value, d) || d < 0) return fail("--screenshot-at must be a number of seconds, 0 or more, not '" + value + "'");
-      o.screenshotAt = d;
-    } else if (name == "--size") {
-      const auto x = value.find('x');
-      long long w = 0, h = 0;
-      if (x == std::string::npos || !ParseInt(value.substr(0, x), w) || !ParseInt(value.substr(x + 1), h) || w < 16 ||
-          h < 16 || w > 8192 || h > 8192)
-        return fail("--size is WIDTHxHEIGHT in pixels, 16 to 8192 each, not '" + value + "'");
-      o.size = std::pair<int, int>(static_cast<int>(w), static_cast<int>(h));
-    } else if (name == "--log-level") {
-      if (value != "info" && value != "warning" && value != "error")
-        return fail("--log-level is info, warning or error, not '" + value + "'");
-      o.logLevel = value;
-    } else if (name == "--services-preset") {
-      if (!Sdk::Settings::ServicesPresetFile(value)) {
-        std::string known;
-        for (const std::string& preset : Sdk::Settings::ServicesPresetNames()) known += (known.empty() ? "" : ", ") + preset;
-        return fail("--services-preset is one of " + (known.empty() ? std::string("(none installed)") : known) + ", not '" +
-                    value + "'");
-      }
-      o.servicesPreset = value;
-    } else if (name == "--parent-pid") {
-      if (!ParseInt(value, n) || n < 1 || n > 0x7fffffff)
-        return fail("--parent-pid must be a process number, not '" + value + "'");
-      o.parentPid = n;
-    } else if (name == "--open-link") {
-      o.openLink = value;
-    } else if (name == "--service") {
-      o.service = value;
-    } else if (name == "--grep") {
-      o.grep = value;
-    }
+    if (const std::string wrong = TakeValue(o, name, value); !wrong.empty()) return fail(wrong);
   }
   if (help) {
     o.command = Command::Help;

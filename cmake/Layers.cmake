@@ -1,6 +1,8 @@
 # The layers as libraries. Each library links only what sits below it, so an include that points
 # upward has nothing to link against, and an outside library linked PRIVATE stays invisible above
-# the folder that wraps it. scripts/check-layers checks the same rules on the include lines.
+# the folder that wraps it. Each library also sees only its own include root and those of what it
+# links (see kf_include_root), so an upward include is not even found. scripts/check-layers checks
+# the same rules on the include lines, relative ones included, as a step of every build.
 #
 #   app -> content -> game -> services -> modules -> engine
 #                       \-------> sdk --------------> engine
@@ -25,20 +27,40 @@ set(KF_PRIVATE_app kf::sdl kf::stb kf::cairo kf::webp)  # webp: app/replay alone
 # Every layer above the engine formats its log lines and messages.
 set(KF_LAYER_PRIVATE kf::fmt)
 
+# Where the include roots are made: one folder per library under the build tree.
+set(KF_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include-roots)
+
+# The include root of the library `name` wraps: a folder holding one link, <folder> -> the source
+# folder, so "engine/physics/Body.h" is found there and nothing outside engine/physics is. A
+# library hands its root on to whoever links it, so every library sees itself and what lies below
+# it, and no more. `folder` is the source folder relative to the tree (engine/physics, game).
+function(kf_include_root name folder out)
+  set(root ${KF_INCLUDE_ROOTS}/${name})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT IS_SYMLINK ${root}/${folder})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endif()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
 # A static library of `sources`, or a header-only one when the folder has no .cpp yet (whose
 # outside libraries its users then see too: its headers are all it has).
-# `name` is the folder with slashes as underscores (engine_physics); the target is kf_<name>.
+# `name` is the folder with its first slash as an underscore (engine_physics, sdk_http, game); the
+# target is kf_<name>. A layer named alone (game) is the folder of that name.
 function(kf_library name)
   set(target kf_${name})
+  string(REGEX REPLACE "^([^_]+)_" "\\1/" folder ${name})
+  kf_include_root(${name} ${folder} root)
   if(ARGN)
     add_library(${target} STATIC ${ARGN})
-    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_include_directories(${target} PUBLIC ${root})
     target_link_libraries(${target} PUBLIC ${KF_PUBLIC_${name}})
     kf_private(${target} ${KF_PRIVATE_${name}})
     kf_warnings(${target})
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_include_directories(${target} INTERFACE ${root})
     target_link_libraries(${target} INTERFACE ${KF_PUBLIC_${name}} ${KF_PRIVATE_${name}})
   endif()
 endfunction()
@@ -101,6 +123,8 @@ function(kf_folder_layer layer)
     list(REMOVE_ITEM siblings ${library})
     if(siblings)
       kf_link_below(${library} ${siblings})
+      # A program that links one folder alone still resolves a cycle through three of them.
+      set_property(TARGET ${library} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
     endif()
   endforeach()
   add_library(kf_${layer} INTERFACE)

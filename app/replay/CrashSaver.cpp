@@ -106,10 +106,16 @@ void CrashSaver::Follow(pid_t child, int output) {
     }
   }
   ::close(output);
+  // Wait for the end without reaping: until it is reaped the child keeps its number, so the
+  // destructor's signal cannot reach another process that was given it. Clearing the number and
+  // reaping happen under one lock.
+  siginfo_t ended{};
+  while (::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+  std::lock_guard<std::mutex> lock(_mutex);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  std::lock_guard<std::mutex> lock(_mutex);
   _child = -1;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !saved.empty()) {
     _status.phase = CrashSaveStatus::Phase::Saved;

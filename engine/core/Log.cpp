@@ -1,7 +1,9 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TerminalText.h"
@@ -10,9 +12,13 @@ namespace Engine {
 
 namespace {
 
+// The log may be called from any thread (the crash keeper's writer, the HTTP and export readers
+// log too). One lock guards the list and hands entries to the sinks one at a time; it is
+// recursive so that a sink may log, or remove itself, while it writes.
 struct LogState {
-  LogSeverity threshold = LogSeverity::Warning;
-  std::vector<std::shared_ptr<ILogSink>> sinks{std::make_shared<StderrLogSink>()};
+  std::atomic<LogSeverity> threshold{LogSeverity::Warning};
+  std::recursive_mutex mutex;
+  std::vector<std::shared_ptr<ILogSink>> sinks{std::make_shared<StderrLogSink>()};  // guarded by mutex
 };
 
 LogState& State() {
@@ -55,8 +61,9 @@ void StderrLogSink::Write(const LogEntry& entry) {
 
 void Log::Write(LogSeverity severity, std::string_view message, std::string_view context) {
   auto& state = State();
-  if (static_cast<int>(severity) < static_cast<int>(state.threshold)) return;
+  if (static_cast<int>(severity) < static_cast<int>(state.threshold.load())) return;
   LogEntry entry{severity, std::string(message), std::string(context)};
+  std::lock_guard<std::recursive_mutex> lock(state.mutex);
   // Copy: a sink may remove itself while writing.
   auto sinks = state.sinks;
   for (auto& sink : sinks) sink->Write(entry);
@@ -75,14 +82,23 @@ void Log::Error(std::string_view message, const SceneObject* context) {
 void Log::SetThreshold(LogSeverity severity) { State().threshold = severity; }
 LogSeverity Log::Threshold() { return State().threshold; }
 
-void Log::AddSink(std::shared_ptr<ILogSink> sink) { State().sinks.push_back(std::move(sink)); }
-
-void Log::RemoveSink(const std::shared_ptr<ILogSink>& sink) {
-  auto& sinks = State().sinks;
-  sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+void Log::AddSink(std::shared_ptr<ILogSink> sink) {
+  auto& state = State();
+  std::lock_guard<std::recursive_mutex> lock(state.mutex);
+  state.sinks.push_back(std::move(sink));
 }
 
-void Log::ClearSinks() { State().sinks.clear(); }
+void Log::RemoveSink(const std::shared_ptr<ILogSink>& sink) {
+  auto& state = State();
+  std::lock_guard<std::recursive_mutex> lock(state.mutex);
+  state.sinks.erase(std::remove(state.sinks.begin(), state.sinks.end(), sink), state.sinks.end());
+}
+
+void Log::ClearSinks() {
+  auto& state = State();
+  std::lock_guard<std::recursive_mutex> lock(state.mutex);
+  state.sinks.clear();
+}
 
 ScopedLogCapture::ScopedLogCapture()
     : _sink(std::make_shared<MemoryLogSink>()), _previousThreshold(Log::Threshold()) {

@@ -18,7 +18,8 @@ struct LogEntry {
   std::string context;  // name of the context object, empty when none was given
 };
 
-// Receives every entry at or above the log's threshold. Called on the main thread.
+// Receives every entry at or above the log's threshold, one at a time, on the thread that logged
+// it.
 class ILogSink {
  public:
   virtual ~ILogSink() = default;

@@ -13,10 +13,13 @@
 // A wait never resumes inside the call that started it: a wait of 0 seconds resumes on a later
 // frame. A wait of t seconds resumes on the first frame at which at least t seconds have passed.
 //
-// FIXME: g++ 12 destroys a temporary that is an argument inside a co_await expression twice
-// (clang does not). `co_await WaitUntil([handle] { ... })` or `co_await Child(std::string(..))`
-// therefore frees the capture or the string twice. Capture only references, pointers and plain
-// values there, or name the condition first: `auto ready = [handle] {...}; co_await WaitUntil(ready);`
+// g++ 12 destroys a temporary that is an argument inside a co_await expression twice (clang does
+// not), so `co_await WaitUntil([handle] { ... })` would free the capture twice. WaitUntil and
+// WaitWhile therefore refuse, at compile time, a temporary callable that holds anything: name
+// the condition first (`auto ready = [handle] {...}; co_await WaitUntil(ready);`). A temporary
+// without captures, or a plain function, holds nothing to free and is taken as it is. The same
+// holds for a routine's arguments: `co_await Child(std::string(..))` frees the string twice, so
+// pass a named one.
 #pragma once
 
 #include <coroutine>
@@ -24,6 +27,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace Engine {
@@ -147,11 +151,32 @@ struct SimpleWait {
 inline Detail::SimpleWait<WaitKind::NextFrame> NextFrame() { return {}; }
 inline Detail::SimpleWait<WaitKind::ScaledSeconds> WaitSeconds(double seconds) { return {seconds, {}, false}; }
 inline Detail::SimpleWait<WaitKind::RealSeconds> WaitRealSeconds(double seconds) { return {seconds, {}, false}; }
-inline Detail::SimpleWait<WaitKind::Until> WaitUntil(std::function<bool()> predicate) {
-  return {0, std::move(predicate), false};
+namespace Detail {
+// Whether `F` may be handed to a wait inside a co_await expression: a named callable, or a
+// temporary that holds nothing (a lambda without captures, a function or a function pointer).
+template <class F>
+inline constexpr bool HoldsNothingToFree =
+    std::is_lvalue_reference_v<F> || std::is_empty_v<std::remove_cvref_t<F>> ||
+    std::is_pointer_v<std::remove_cvref_t<F>> || std::is_function_v<std::remove_cvref_t<F>>;
+
+template <class F>
+SimpleWait<WaitKind::Until> ConditionWait(F&& predicate, bool invert) {
+  static_assert(HoldsNothingToFree<F>,
+                "a temporary condition with captures is destroyed twice inside co_await by g++ 12: "
+                "name it first (auto ready = [..] {..}; co_await WaitUntil(ready);)");
+  return {0, std::function<bool()>(std::forward<F>(predicate)), invert};
 }
-inline Detail::SimpleWait<WaitKind::Until> WaitWhile(std::function<bool()> predicate) {
-  return {0, std::move(predicate), true};
+}  // namespace Detail
+
+template <class F>
+  requires std::is_invocable_r_v<bool, F&>
+Detail::SimpleWait<WaitKind::Until> WaitUntil(F&& predicate) {
+  return Detail::ConditionWait(std::forward<F>(predicate), false);
+}
+template <class F>
+  requires std::is_invocable_r_v<bool, F&>
+Detail::SimpleWait<WaitKind::Until> WaitWhile(F&& predicate) {
+  return Detail::ConditionWait(std::forward<F>(predicate), true);
 }
 inline Detail::SimpleWait<WaitKind::PhysicsStep> NextPhysicsStep() { return {}; }
 inline Detail::SimpleWait<WaitKind::EndOfFrame> EndOfFrame() { return {}; }

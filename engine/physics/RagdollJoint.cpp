@@ -81,28 +81,38 @@ bool RagdollJoint::IsInWorld() const {
   return _state->constraint != nullptr;
 }
 
+namespace {
+
+// The joint's frame as it stands now on each side: on this body, and on the connected body (or
+// where it was fixed in the world when there is none).
+struct WorldFrames {
+  btTransform own;
+  btTransform connected;
+};
+
+WorldFrames FramesNow(const Transform& t, const RigidBody* connectedBody, const Physics::JointState& state) {
+  WorldFrames frames{Physics::ToBullet(t.Rotation(), t.Position()) * state.frameInOwn, state.frameInConnected};
+  if (connectedBody) {
+    const Transform& ct = connectedBody->GetTransform();
+    frames.connected = Physics::ToBullet(ct.Rotation(), ct.Position()) * state.frameInConnected;
+  }
+  return frames;
+}
+
+}  // namespace
+
 float RagdollJoint::PivotGap() const {
   if (!_state->framesValid) return 0;
-  const Transform& t = GetTransform();
-  const btTransform own = Physics::ToBullet(t.Rotation(), t.Position()) * _state->frameInOwn;
-  btTransform connected = _state->frameInConnected;
-  if (RigidBody* body = _connected.Get()) {
-    const Transform& ct = body->GetTransform();
-    connected = Physics::ToBullet(ct.Rotation(), ct.Position()) * _state->frameInConnected;
-  }
-  return (own.getOrigin() - connected.getOrigin()).length();
+  const WorldFrames frames = FramesNow(GetTransform(), _connected.Get(), *_state);
+  return (frames.own.getOrigin() - frames.connected.getOrigin()).length();
 }
 
 JointAngles RagdollJoint::CurrentAngles() const {
   JointAngles angles;
   if (!_state->framesValid) return angles;
-  const Transform& t = GetTransform();
-  const btTransform own = Physics::ToBullet(t.Rotation(), t.Position()) * _state->frameInOwn;
-  btTransform connected = _state->frameInConnected;
-  if (RigidBody* body = _connected.Get()) {
-    const Transform& ct = body->GetTransform();
-    connected = Physics::ToBullet(ct.Rotation(), ct.Position()) * _state->frameInConnected;
-  }
+  const WorldFrames frames = FramesNow(GetTransform(), _connected.Get(), *_state);
+  const btTransform& own = frames.own;
+  const btTransform& connected = frames.connected;
   // relative = swing * twist, the twist about the frame's x axis.
   const Quaternion relative = glm::normalize(
       glm::inverse(Physics::FromBullet(connected.getRotation())) * Physics::FromBullet(own.getRotation()));

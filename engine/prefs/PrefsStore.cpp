@@ -1,5 +1,6 @@
 // The store's file side: the folder lock, checking an existing prefs.db before trusting it,
-// setting aside what is not ours, and the one-transaction flush. SQLite stays inside this file.
+// setting aside what is not ours, and the one-transaction flush. SQLite stays inside this folder;
+// the values held in memory are PrefsValues.cpp's.
 #include "engine/prefs/PrefsStore.h"
 
 #include <fcntl.h>
@@ -19,16 +20,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/StoreInspection.h"
+#include "engine/prefs/StoreSqlite.h"
 
 namespace Engine {
 
 namespace fs = std::filesystem;
+using namespace StoreFile;
 
 namespace {
 
-// Marks the file as ours, so a database of another program is never mistaken for a store.
-constexpr int APPLICATION_ID = 0x4B465052;
-constexpr int SCHEMA_VERSION = 1;
 // Readers and the writer share the file; a reader's checkpoint or a writer's commit is short.
 constexpr int BUSY_TIMEOUT_MS = 5000;
 
@@ -52,24 +53,11 @@ constexpr const char* DELETE_SQL = "DELETE FROM prefs WHERE key = ?1";
 // Files SQLite keeps beside the database; they belong to it and move with it.
 constexpr const char* SIDECAR_SUFFIXES[] = {"-wal", "-journal", "-shm"};
 
-// SQLite's own reports (an integrity check's above all) may run over several lines.
-std::string OneLine(std::string text) {
-  size_t at;
-  while ((at = text.find('\n')) != std::string::npos) text.replace(at, 1, "; ");
-  return text;
-}
-
 PrefsStore::OpenResult Failure(PrefsStore::OpenError error, std::string message) {
   PrefsStore::OpenResult result;
   result.error = error;
   result.message = OneLine(std::move(message));
   return result;
-}
-
-// Damage to the file, as opposed to trouble reaching it (I/O, permissions, locks).
-bool IsDamage(int code) {
-  const int primary = code & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
 bool PathExists(const fs::path& path) {
@@ -83,146 +71,6 @@ void SyncDirectory(const fs::path& dir) {
   ::fsync(fd);
   ::close(fd);
 }
-
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) { _rc = sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr); }
-  ~Statement() { sqlite3_finalize(_stmt); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  bool Prepared() const { return _rc == SQLITE_OK; }
-  int PrepareCode() const { return _rc; }
-  sqlite3_stmt* Get() const { return _stmt; }
-  std::string Text(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, column));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(_stmt, column)))
-                 : std::string();
-  }
-
- private:
-  sqlite3_stmt* _stmt = nullptr;
-  int _rc = SQLITE_OK;
-};
-
-enum class Verdict { Valid, Empty, Invalid, Failed };
-
-struct Inspection {
-  Verdict verdict = Verdict::Failed;
-  std::string reason;
-  std::map<std::string, PrefsStore::Value, std::less<>> values;
-};
-
-Inspection Verdicted(Verdict verdict, std::string reason) {
-  Inspection result;
-  result.verdict = verdict;
-  result.reason = OneLine(std::move(reason));
-  return result;
-}
-
-Inspection FromCode(sqlite3* db, int code) {
-  return Verdicted(IsDamage(code) ? Verdict::Invalid : Verdict::Failed, sqlite3_errmsg(db));
-}
-
-bool ReadPragmaInt(sqlite3* db, const char* sql, int& value, int& code) {
-  Statement statement(db, sql);
-  if (!statement.Prepared()) {
-    code = statement.PrepareCode();
-    return false;
-  }
-  code = sqlite3_step(statement.Get());
-  if (code != SQLITE_ROW) return false;
-  value = sqlite3_column_int(statement.Get(), 0);
-  return true;
-}
-
-// Reads and checks the whole file without writing to it: a file that fails here must be left
-// exactly as it was found.
-Inspection Inspect(sqlite3* db) {
-  int objects = 0;
-  bool hasTable = false;
-  {
-    Statement schema(db, "SELECT type, name FROM sqlite_schema");
-    if (!schema.Prepared()) return FromCode(db, schema.PrepareCode());
-    int rc;
-    while ((rc = sqlite3_step(schema.Get())) == SQLITE_ROW) {
-      ++objects;
-      if (schema.Text(0) == "table" && schema.Text(1) == "prefs") hasTable = true;
-    }
-    if (rc != SQLITE_DONE) return FromCode(db, rc);
-  }
-  int applicationId = 0;
-  int userVersion = 0;
-  int rc = SQLITE_OK;
-  if (!ReadPragmaInt(db, "PRAGMA application_id", applicationId, rc)) return FromCode(db, rc);
-  if (!ReadPragmaInt(db, "PRAGMA user_version", userVersion, rc)) return FromCode(db, rc);
-
-  // A database with nothing in it holds nothing to lose; it is also what an interrupted first
-  // start leaves behind.
-  if (objects == 0 && applicationId == 0) return Verdicted(Verdict::Empty, "");
-  if (applicationId != APPLICATION_ID) {
-    return Verdicted(Verdict::Invalid,
-                     applicationId == 0
-                         ? std::string("it is a database of another kind (it has no store table)")
-                         : fmt::format("it belongs to another program (application id {:#x})",
-                                       static_cast<unsigned>(applicationId)));
-  }
-  if (userVersion > SCHEMA_VERSION) {
-    return Verdicted(Verdict::Invalid,
-                     fmt::format("it was written by a newer version of the program (format {})",
-                                 userVersion));
-  }
-  if (!hasTable) return Verdicted(Verdict::Invalid, "it has no store table");
-  {
-    Statement columns(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
-    if (!columns.Prepared()) return FromCode(db, columns.PrepareCode());
-    std::vector<std::string> names;
-    while ((rc = sqlite3_step(columns.Get())) == SQLITE_ROW) names.push_back(columns.Text(0));
-    if (rc != SQLITE_DONE) return FromCode(db, rc);
-    if (names != std::vector<std::string>{"key", "type", "value"}) {
-      return Verdicted(Verdict::Invalid, "its store table has unexpected columns");
-    }
-  }
-  {
-    Statement check(db, "PRAGMA integrity_check(1)");
-    if (!check.Prepared()) return FromCode(db, check.PrepareCode());
-    rc = sqlite3_step(check.Get());
-    if (rc != SQLITE_ROW) return FromCode(db, rc);
-    const std::string first = check.Text(0);
-    if (first != "ok") return Verdicted(Verdict::Invalid, "integrity check failed: " + first);
-  }
-
-  Inspection result;
-  result.verdict = Verdict::Valid;
-  Statement rows(db, "SELECT key, type, value FROM prefs");
-  if (!rows.Prepared()) return FromCode(db, rows.PrepareCode());
-  while ((rc = sqlite3_step(rows.Get())) == SQLITE_ROW) {
-    std::string key = rows.Text(0);
-    const std::string type = rows.Text(1);
-    const int storage = sqlite3_column_type(rows.Get(), 2);
-    if (type == "int" && storage == SQLITE_INTEGER) {
-      const sqlite3_int64 v = sqlite3_column_int64(rows.Get(), 2);
-      if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-        result.values.emplace(std::move(key), static_cast<int>(v));
-        continue;
-      }
-    } else if (type == "float" && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-      const double v = sqlite3_column_double(rows.Get(), 2);
-      if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) {
-        result.values.emplace(std::move(key), static_cast<float>(v));
-        continue;
-      }
-    } else if (type == "string" && storage == SQLITE_TEXT) {
-      result.values.emplace(std::move(key), rows.Text(2));
-      continue;
-    }
-    return Verdicted(Verdict::Invalid,
-                     fmt::format("the value of '{}' does not fit its type '{}'", key, type));
-  }
-  if (rc != SQLITE_DONE) return FromCode(db, rc);
-  return result;
-}
-
-std::string SqlError(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
 // A path as the path part of an SQLite file: URI; only the bytes a URI gives a meaning to are
 // escaped.
@@ -432,72 +280,78 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
   return std::unique_ptr<PrefsStore>(new PrefsStore(Backing::Memory, OpenMode::Game, {}));
 }
 
-PrefsStore::OpenResult PrefsStore::Open(const fs::path& dataDir, OpenMode mode) {
+// A reader's store: the file's values as they are now, without the folder's lock and without
+// writing anything.
+PrefsStore::OpenResult PrefsStore::OpenSnapshot(const fs::path& dataDir, OpenMode mode) {
   const fs::path file = dataDir / FILE_NAME;
   const std::string dir = dataDir.string();
-
-  if (mode == OpenMode::Reader) {
-    OpenResult result;
-    // A log without its store means the same to every command: the store is not valid.
-    if (auto orphan = OrphanSidecar(file)) {
-      return Failure(OpenError::InvalidStore,
-                     fmt::format("{} is not a valid Ketterfall store: {} is left without it",
-                                 file.string(), orphan->string()));
-    }
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) {
-      const int e = errno;
-      if (e != ENOENT) {
-        return Failure(OpenError::FolderUnusable,
-                       fmt::format("cannot read the data folder {}: {}", dir, std::strerror(e)));
-      }
-      // Nothing flushed yet: an empty store, and reading creates nothing.
-      result.store.reset(new PrefsStore(Backing::Snapshot, mode, file));
-      return result;
-    }
-    auto inspectReadOnly = [](const fs::path& path) {
-      std::string error;
-      auto connection = Connection::OpenReadOnly(path, error);
-      return connection ? Inspect(connection->Db()) : Verdicted(Verdict::Failed, error);
-    };
-    Inspection inspection = inspectReadOnly(file);
-    // A log left in a folder the reader may not write to cannot be read in place (its index
-    // file cannot be made there): read a private copy of the two files instead.
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    if (inspection.verdict == Verdict::Failed && PathExists(file.string() + "-wal") &&
-        ::access(folder.c_str(), W_OK) != 0) {
-      std::string pattern = (fs::temp_directory_path() / "ketterfall-read-XXXXXX").string();
-      if (::mkdtemp(pattern.data())) {
-        const fs::path copy = fs::path(pattern) / FILE_NAME;
-        std::error_code ec;
-        fs::copy_file(file, copy, ec);
-        if (!ec) fs::copy_file(file.string() + "-wal", copy.string() + "-wal", ec);
-        if (!ec) inspection = inspectReadOnly(copy);
-        fs::remove_all(pattern, ec);
-      }
-    }
-    if (inspection.verdict == Verdict::Invalid) {
-      return Failure(OpenError::InvalidStore,
-                     fmt::format("{} is not a valid Ketterfall store: {}", file.string(),
-                                 inspection.reason));
-    }
-    if (inspection.verdict == Verdict::Failed) {
+  OpenResult result;
+  // A log without its store means the same to every command: the store is not valid.
+  if (auto orphan = OrphanSidecar(file)) {
+    return Failure(OpenError::InvalidStore,
+                   fmt::format("{} is not a valid Ketterfall store: {} is left without it",
+                               file.string(), orphan->string()));
+  }
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) {
+    const int e = errno;
+    if (e != ENOENT) {
       return Failure(OpenError::FolderUnusable,
-                     fmt::format("cannot read the store {}: {}", file.string(), inspection.reason));
+                     fmt::format("cannot read the data folder {}: {}", dir, std::strerror(e)));
     }
+    // Nothing flushed yet: an empty store, and reading creates nothing.
     result.store.reset(new PrefsStore(Backing::Snapshot, mode, file));
-    result.store->_values = std::move(inspection.values);
     return result;
   }
+  auto inspectReadOnly = [](const fs::path& path) {
+    std::string error;
+    auto connection = Connection::OpenReadOnly(path, error);
+    return connection ? Inspect(connection->Db()) : Verdicted(Verdict::Failed, error);
+  };
+  Inspection inspection = inspectReadOnly(file);
+  // A log left in a folder the reader may not write to cannot be read in place (its index
+  // file cannot be made there): read a private copy of the two files instead.
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (inspection.verdict == Verdict::Failed && PathExists(file.string() + "-wal") &&
+      ::access(folder.c_str(), W_OK) != 0) {
+    std::string pattern = (fs::temp_directory_path() / "ketterfall-read-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) {
+      const fs::path copy = fs::path(pattern) / FILE_NAME;
+      std::error_code ec;
+      fs::copy_file(file, copy, ec);
+      if (!ec) fs::copy_file(file.string() + "-wal", copy.string() + "-wal", ec);
+      if (!ec) inspection = inspectReadOnly(copy);
+      fs::remove_all(pattern, ec);
+    }
+  }
+  if (inspection.verdict == Verdict::Invalid) {
+    return Failure(OpenError::InvalidStore,
+                   fmt::format("{} is not a valid Ketterfall store: {}", file.string(),
+                               inspection.reason));
+  }
+  if (inspection.verdict == Verdict::Failed) {
+    return Failure(OpenError::FolderUnusable,
+                   fmt::format("cannot read the store {}: {}", file.string(), inspection.reason));
+  }
+  result.store.reset(new PrefsStore(Backing::Snapshot, mode, file));
+  result.store->_values = std::move(inspection.values);
+  return result;
+}
 
+namespace {
+
+// Makes the data folder and takes its lock for this process (`lockFd`); the refusal otherwise.
+std::optional<PrefsStore::OpenResult> LockFolder(const fs::path& dataDir, int& lockFd) {
+  using OpenError = PrefsStore::OpenError;
+  const std::string dir = dataDir.string();
   std::error_code ec;
   fs::create_directories(dataDir, ec);
   if (ec) {
     return Failure(OpenError::FolderUnusable,
                    fmt::format("cannot create the data folder {}: {}", dir, ec.message()));
   }
-  const fs::path lockPath = dataDir / LOCK_FILE_NAME;
-  const int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const fs::path lockPath = dataDir / PrefsStore::LOCK_FILE_NAME;
+  lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (lockFd < 0) {
     return Failure(OpenError::FolderUnusable,
                    fmt::format("cannot use the data folder {}: {}: {}", dir, lockPath.string(),
@@ -519,6 +373,17 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& dataDir, OpenMode mode) 
     return Failure(OpenError::FolderUnusable,
                    fmt::format("cannot lock the data folder {}: {}", dir, std::strerror(e)));
   }
+
+  return std::nullopt;
+}
+
+}  // namespace
+
+PrefsStore::OpenResult PrefsStore::Open(const fs::path& dataDir, OpenMode mode) {
+  const fs::path file = dataDir / FILE_NAME;
+  if (mode == OpenMode::Reader) return OpenSnapshot(dataDir, mode);
+  int lockFd = -1;
+  if (auto refused = LockFolder(dataDir, lockFd)) return std::move(*refused);
 
   // From here the store owns the lock; returning without it releases the lock.
   std::unique_ptr<PrefsStore> store(new PrefsStore(Backing::File, mode, file));
@@ -580,75 +445,6 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& dataDir, OpenMode mode) 
   }
 }
 
-int PrefsStore::GetInt(std::string_view key, int def) const {
-  auto it = _values.find(key);
-  if (it == _values.end()) return def;
-  const int* value = std::get_if<int>(&it->second);
-  return value ? *value : def;
-}
-
-float PrefsStore::GetFloat(std::string_view key, float def) const {
-  auto it = _values.find(key);
-  if (it == _values.end()) return def;
-  const float* value = std::get_if<float>(&it->second);
-  return value ? *value : def;
-}
-
-std::string PrefsStore::GetString(std::string_view key, std::string def) const {
-  auto it = _values.find(key);
-  if (it == _values.end()) return def;
-  const std::string* value = std::get_if<std::string>(&it->second);
-  return value ? *value : def;
-}
-
-std::optional<PrefsStore::Entry> PrefsStore::Find(std::string_view key) const {
-  auto it = _values.find(key);
-  if (it == _values.end()) return std::nullopt;
-  return Entry{it->first, static_cast<ValueType>(it->second.index()), it->second};
-}
-
-void PrefsStore::Set(std::string_view key, Value value) {
-  auto it = _values.find(key);
-  if (it == _values.end()) {
-    _values.emplace(std::string(key), std::move(value));
-  } else {
-    it->second = std::move(value);
-  }
-  _dirty.emplace(key);
-}
-
-void PrefsStore::SetInt(std::string_view key, int value) { Set(key, value); }
-
-void PrefsStore::SetFloat(std::string_view key, float value) {
-  if (!std::isfinite(value)) {
-    Log::Error(fmt::format("the store refused {} for '{}': only finite floats can be stored",
-                           value, key));
-    return;
-  }
-  Set(key, value);
-}
-
-void PrefsStore::SetString(std::string_view key, std::string_view value) {
-  Set(key, std::string(value));
-}
-
-bool PrefsStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
-
-void PrefsStore::DeleteKey(std::string_view key) {
-  // Memory holds everything the file holds plus what is pending, so a key absent here is absent
-  // there too, or its deletion is already pending.
-  auto it = _values.find(key);
-  if (it == _values.end()) return;
-  _values.erase(it);
-  _dirty.emplace(key);
-}
-
-void PrefsStore::DeleteAll() {
-  _values.clear();
-  _dirty.clear();
-  _clearOnFlush = true;
-}
-
 bool PrefsStore::Flush() {
   if (!HasPendingChanges()) return true;
   if (_backing == Backing::Memory) {
@@ -701,31 +497,6 @@ bool PrefsStore::Close() {
     _lockFd = -1;
   }
   return ok;
-}
-
-std::vector<PrefsStore::Entry> PrefsStore::Dump() const {
-  std::vector<Entry> entries;
-  entries.reserve(_values.size());
-  for (const auto& [key, value] : _values) {
-    entries.push_back(Entry{key, static_cast<ValueType>(value.index()), value});
-  }
-  return entries;
-}
-
-const char* PrefsStore::TypeName(ValueType type) {
-  switch (type) {
-    case ValueType::Int: return "int";
-    case ValueType::Float: return "float";
-    case ValueType::String: return "string";
-  }
-  return "?";
-}
-
-std::optional<PrefsStore::ValueType> PrefsStore::ParseTypeName(std::string_view name) {
-  if (name == "int") return ValueType::Int;
-  if (name == "float") return ValueType::Float;
-  if (name == "string") return ValueType::String;
-  return std::nullopt;
 }
 
 }  // namespace Engine

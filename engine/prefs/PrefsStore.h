@@ -94,6 +94,7 @@ class PrefsStore {
   enum class Backing { Memory, File, Snapshot };
 
   PrefsStore(Backing backing, OpenMode mode, std::filesystem::path file);
+  static OpenResult OpenSnapshot(const std::filesystem::path& dataDir, OpenMode mode);
   void Set(std::string_view key, Value value);
 
   Backing _backing;

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -157,20 +158,29 @@ bool SequenceTween::Sweep(double from, double to, bool inclusive, bool markers, 
   // its start value after the ones before it have finished. Back: the reverse.
   const bool forward = to >= from;
   const std::size_t count = _order.size();
+  const auto indexAt = [&](std::size_t k) { return _order[forward ? k : count - 1 - k]; };
+  // Callbacks at `from` that a render superseded by one of their neighbours did not reach.
+  const std::vector<std::size_t> unfired = std::exchange(_unfiredAtPlayhead, {});
   for (std::size_t k = 0; k < count; ++k) {
-    const Item& item = _items[_order[forward ? k : count - 1 - k]];
+    const std::size_t index = indexAt(k);
+    const Item& item = _items[index];
     if (item.callback) {
       if (!markers) continue;
       const bool leaves = forward ? item.at > from : item.at < from;
-      const bool due = (leaves || (inclusive && item.at == from)) && (forward ? item.at <= to : item.at >= to);
+      const bool reached = item.at == from &&
+                           (inclusive || std::find(unfired.begin(), unfired.end(), index) != unfired.end());
+      const bool due = (leaves || reached) && (forward ? item.at <= to : item.at >= to);
       if (!due) continue;
       // Mark the playhead first: if the callback completes the sequence, the render it starts
-      // goes on from here instead of firing this callback again.
-      // FIXME: that render also skips the callbacks at this same time that come after this one.
+      // goes on from here instead of firing this callback again, and still fires the callbacks
+      // at this same time that come after it (the order keeps them together).
       _playLocal = item.at;
       _inclusive = false;
+      for (std::size_t next = k + 1; next < count && _items[indexAt(next)].at == item.at; ++next)
+        if (_items[indexAt(next)].callback) _unfiredAtPlayhead.push_back(indexAt(next));
       Fire(item.callback);
       if (Superseded(renderId)) return false;
+      _unfiredAtPlayhead.clear();  // this sweep goes on to them itself
       continue;
     }
     const std::shared_ptr<TweenBase> tween = item.tween;  // a callback may kill it

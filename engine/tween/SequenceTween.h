@@ -74,6 +74,9 @@ class SequenceTween final : public TweenBase {
   bool _inclusive = true;         // the playhead has just been placed at a loop start
   std::int64_t _playLoop = 0;     // where the playhead is
   double _playLocal = 0.0;
+  // Callbacks at the playhead's time still to fire when a callback there started a render of
+  // its own (completing the sequence, say): that render fires them instead.
+  std::vector<std::size_t> _unfiredAtPlayhead;
 };
 
 }  // namespace Engine::Tweening

@@ -131,22 +131,20 @@ int TweenManager::KillAll(const void* target, bool complete) {
     const auto& tween = _tweens[i];
     if (!tween->IsKilled() && !tween->IsNested()) tween->CollectByTarget(target, found);
   }
-  int killed = 0;
-  for (const auto& tween : found) {
-    // Gone with its sequence, killed by a callback of an earlier one, or its owner is gone.
-    if (tween->IsKilled() || tween->DropIfGuardExpired()) continue;
-    tween->Kill(complete);
-    ++killed;
-  }
-  return killed;
+  return KillFound(found, complete);
 }
 
 int TweenManager::KillAll(bool complete) {
   std::vector<std::shared_ptr<TweenBase>> found;
   for (const auto& tween : _tweens)
     if (!tween->IsKilled() && !tween->IsNested()) found.push_back(tween);
+  return KillFound(found, complete);
+}
+
+int TweenManager::KillFound(const std::vector<std::shared_ptr<TweenBase>>& found, bool complete) {
   int killed = 0;
   for (const auto& tween : found) {
+    // Gone with its sequence, killed by a callback of an earlier one, or its owner is gone.
     if (tween->IsKilled() || tween->DropIfGuardExpired()) continue;
     tween->Kill(complete);
     ++killed;

@@ -72,6 +72,8 @@ class TweenManager {
   bool IsAdvancing() const { return _advancing; }
 
  private:
+  // Kills those of `found` still alive (a kill may take others with it); answers how many.
+  int KillFound(const std::vector<std::shared_ptr<TweenBase>>& found, bool complete);
   static double CheckedDuration(float duration);
 
   std::vector<std::shared_ptr<TweenBase>> _tweens;  // creation order

@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/core/Saturating.h"
 #include "engine/prefs/Prefs.h"
 #include "game/frame/StoredValue.h"
 
 namespace Game::Scripts::Controllers {
 
-using Helpers::SaturatingAdd;
+using Engine::SaturatingAdd;
 
 namespace {
 

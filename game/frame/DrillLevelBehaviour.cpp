@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/core/Saturating.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -45,7 +46,7 @@ int DrillLevelBehaviour::RewardFor(int earning) {
   const int k = std::clamp(earning / 3, 1, 2);
   std::int64_t multiplier = 1;
   for (int i = 0; i < k; ++i) multiplier *= 5;
-  return Helpers::SaturatingAdd(0, (std::int64_t{earning} + 1) * multiplier);
+  return Engine::SaturatingAdd(0, (std::int64_t{earning} + 1) * multiplier);
 }
 
 void DrillLevelBehaviour::Initialize(std::function<void()> onInitialized) {
@@ -174,7 +175,7 @@ void DrillLevelBehaviour::UnsubscribeStatics() {
 }
 
 void DrillLevelBehaviour::AddReward() {
-  _moneyGainedOnLevel = Helpers::SaturatingAdd(_moneyGainedOnLevel, RewardFor(CurrentEarning()));
+  _moneyGainedOnLevel = Engine::SaturatingAdd(_moneyGainedOnLevel, RewardFor(CurrentEarning()));
 }
 
 void DrillLevelBehaviour::RestoreObstacles() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Input.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "game/frame/SaveEvent.h"
@@ -90,7 +91,7 @@ void GameController::LoadGame() {
 
 void GameController::OnGameEnded(bool success) {
   _gameEndedSubscription.Reset();
-  if (success) SetCompletedLevelCount(Helpers::SaturatingAdd(CompletedLevelCount(), 1));
+  if (success) SetCompletedLevelCount(Engine::SaturatingAdd(CompletedLevelCount(), 1));
   // Saved at once, so a crash or a killed process loses at most the level in progress.
   Save();
   Engine::Handle<GameController> self(this);

@@ -41,10 +41,4 @@ int ReadStoredInt(std::string_view key, int def, int min, const std::function<in
   return value;
 }
 
-std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
-  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
-}
-
 }  // namespace Game::Scripts::Helpers

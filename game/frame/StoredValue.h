@@ -18,7 +18,4 @@ int ReadStoredInt(std::string_view key, int def, int min, const std::function<in
 // The suffix of the key that keeps a repaired value's original text.
 inline constexpr const char* UNREADABLE_SUFFIX = ".unreadable";
 
-// a + b held within the 32-bit range.
-std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b);
-
 }  // namespace Game::Scripts::Helpers

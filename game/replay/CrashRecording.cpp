@@ -1,5 +1,6 @@
 #include "game/replay/CrashRecording.h"
 
+#include <cassert>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/BoundedJson.h"
+#include "game/replay/CborWriter.h"
 
 namespace Game::Replay {
 
@@ -18,22 +20,41 @@ using nlohmann::json;
 constexpr const char* FORMAT = "ketterfall-crash";
 constexpr int VERSION = 1;
 // Floats per record of each flat array; a mismatch means a damaged or foreign file.
+constexpr std::size_t CAMERA_FLOATS = 14;
+constexpr std::size_t LIGHT_FLOATS = 11;
+constexpr std::size_t SKY_FLOATS = 29;
 constexpr std::size_t SHAPE_FLOATS = 35;
 constexpr std::size_t PARTICLE_FLOATS = 14;
 
 // Every value of a frame goes into one flat float array per kind: a crash has tens of thousands
-// of them, and keys per value would make the file several times larger.
+// of them, and keys per value would make the file several times larger. The arrays are written
+// straight into the file's bytes, their lengths known before the first value.
 class Writer {
  public:
-  void F(float v) { _out.push_back(v); }
+  Writer(CborWriter& out, std::size_t floats) : _out(out) {
+    _out.Array(floats);
+#ifndef NDEBUG
+    _left = floats;
+#endif
+  }
+  ~Writer() { assert(_left == 0 && "a record's length was not what its array said"); }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  void F(float v) {
+    assert(_left-- > 0 && "more values than the array said");
+    _out.Float(v);
+  }
   void V(const Engine::Vector3& v) { F(v.x), F(v.y), F(v.z); }
   void Q(const Engine::Quaternion& q) { F(q.w), F(q.x), F(q.y), F(q.z); }
   void C(const Engine::Color& c) { F(c.r), F(c.g), F(c.b), F(c.a); }
   void B(bool b) { F(b ? 1.0f : 0.0f); }
-  json Done() { return json(std::move(_out)); }
 
  private:
-  std::vector<float> _out;
+  CborWriter& _out;
+#ifndef NDEBUG
+  std::size_t _left = 0;
+#endif
 };
 
 class Reader {
@@ -70,63 +91,74 @@ class Reader {
   std::size_t _at = 0;
 };
 
-json EncodeFrame(const CrashFrame& frame) {
-  json out;
-  Writer camera;
-  camera.V(frame.camera.position), camera.Q(frame.camera.rotation), camera.F(frame.camera.fieldOfView);
-  camera.F(frame.camera.nearClip), camera.F(frame.camera.farClip), camera.C(frame.camera.clearColor);
-  out["camera"] = camera.Done();
+// A frame as a map whose keys are in sorted order, as the JSON library writes a map.
+void EncodeFrame(const CrashFrame& frame, CborWriter& out) {
+  out.Map(3 + (frame.light ? 1 : 0) + (frame.sky ? 1 : 0));
+  out.Text("camera");
+  {
+    Writer camera(out, CAMERA_FLOATS);
+    camera.V(frame.camera.position), camera.Q(frame.camera.rotation), camera.F(frame.camera.fieldOfView);
+    camera.F(frame.camera.nearClip), camera.F(frame.camera.farClip), camera.C(frame.camera.clearColor);
+  }
   if (frame.light) {
-    Writer w;
+    out.Text("light");
+    Writer w(out, LIGHT_FLOATS);
     const CrashLight& l = *frame.light;
     w.V(l.direction), w.C(l.color), w.F(l.intensity), w.B(l.shadows), w.F(l.shadowStrength), w.F(l.shadowDistance);
-    out["light"] = w.Done();
+  }
+  out.Text("particles");
+  out.Array(frame.particles.size());
+  for (const CrashParticleGroup& g : frame.particles) {
+    out.Map(4);
+    out.Text("additive"), out.Bool(g.additive);
+    out.Text("data");
+    {
+      Writer w(out, PARTICLE_FLOATS * g.particles.size());
+      for (const CrashParticle& p : g.particles) {
+        w.V(p.position), w.F(p.size), w.C(p.color), w.C(p.startColor), w.F(p.rotation), w.F(p.lifetime);
+      }
+    }
+    out.Text("look"), out.Bool(g.hasLook);
+    out.Entry("style", g.style);
+  }
+  out.Text("shapes");
+  {
+    Writer shapes(out, SHAPE_FLOATS * frame.shapes.size());
+    for (const CrashShape& s : frame.shapes) {
+      shapes.F(static_cast<float>(s.shape.shape)), shapes.V(s.shape.size), shapes.F(static_cast<float>(s.shape.axis));
+      shapes.V(s.shape.center), shapes.V(s.position), shapes.Q(s.rotation), shapes.V(s.scale);
+      shapes.C(s.material.baseColor), shapes.F(s.material.shininess), shapes.C(s.material.emissive);
+      shapes.B(s.material.gradient), shapes.C(s.material.gradientTop);
+      shapes.F(s.nearFade), shapes.B(s.castShadows), shapes.B(s.receiveShadows);
+    }
   }
   if (frame.sky) {
-    Writer w;
+    out.Text("sky");
+    Writer w(out, SKY_FLOATS);
     const CrashSky& s = *frame.sky;
     w.C(s.skyTop), w.C(s.skyHorizon), w.C(s.ground), w.C(s.ambientSky), w.C(s.ambientGround), w.C(s.fogColor);
     w.F(s.ambientIntensity), w.B(s.sunGlow), w.B(s.fog), w.F(s.fogStart), w.F(s.fogEnd);
-    out["sky"] = w.Done();
   }
-  Writer shapes;
-  for (const CrashShape& s : frame.shapes) {
-    shapes.F(static_cast<float>(s.shape.shape)), shapes.V(s.shape.size), shapes.F(static_cast<float>(s.shape.axis));
-    shapes.V(s.shape.center), shapes.V(s.position), shapes.Q(s.rotation), shapes.V(s.scale);
-    shapes.C(s.material.baseColor), shapes.F(s.material.shininess), shapes.C(s.material.emissive);
-    shapes.B(s.material.gradient), shapes.C(s.material.gradientTop);
-    shapes.F(s.nearFade), shapes.B(s.castShadows), shapes.B(s.receiveShadows);
-  }
-  out["shapes"] = shapes.Done();
-  out["particles"] = json::array();
-  for (const CrashParticleGroup& g : frame.particles) {
-    Writer w;
-    for (const CrashParticle& p : g.particles) {
-      w.V(p.position), w.F(p.size), w.C(p.color), w.C(p.startColor), w.F(p.rotation), w.F(p.lifetime);
-    }
-    out["particles"].push_back({{"style", g.style}, {"additive", g.additive}, {"look", g.hasLook}, {"data", w.Done()}});
-  }
-  return out;
 }
 
 CrashFrame DecodeFrame(const json& in) {
   if (!in.is_object()) throw std::runtime_error("a frame is not an object");
   CrashFrame frame;
   {
-    Reader r(in.at("camera"), 14, "the camera");
+    Reader r(in.at("camera"), CAMERA_FLOATS, "the camera");
     frame.camera.position = r.V(), frame.camera.rotation = r.Q(), frame.camera.fieldOfView = r.F();
     frame.camera.nearClip = r.F(), frame.camera.farClip = r.F(), frame.camera.clearColor = r.C();
     if (r.More()) throw std::runtime_error("the camera has a broken record");
   }
   if (in.contains("light")) {
-    Reader r(in.at("light"), 11, "the light");
+    Reader r(in.at("light"), LIGHT_FLOATS, "the light");
     CrashLight l;
     l.direction = r.V(), l.color = r.C(), l.intensity = r.F(), l.shadows = r.B(), l.shadowStrength = r.F(), l.shadowDistance = r.F();
     if (r.More()) throw std::runtime_error("the light has a broken record");
     frame.light = l;
   }
   if (in.contains("sky")) {
-    Reader r(in.at("sky"), 29, "the sky");
+    Reader r(in.at("sky"), SKY_FLOATS, "the sky");
     CrashSky s;
     s.skyTop = r.C(), s.skyHorizon = r.C(), s.ground = r.C(), s.ambientSky = r.C(), s.ambientGround = r.C(), s.fogColor = r.C();
     s.ambientIntensity = r.F(), s.sunGlow = r.B(), s.fog = r.B(), s.fogStart = r.F(), s.fogEnd = r.F();
@@ -165,10 +197,21 @@ CrashFrame DecodeFrame(const json& in) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeRecording(const CrashRecording& recording) {
-  json out = {{"format", FORMAT}, {"version", VERSION}, {"fps", recording.fps},
-              {"level", recording.level}, {"money", recording.money}, {"frames", json::array()}};
-  for (const CrashFrame& frame : recording.frames) out["frames"].push_back(EncodeFrame(frame));
-  return json::to_cbor(out);
+  CborWriter out;
+  std::size_t shapes = 0;
+  for (const CrashFrame& frame : recording.frames) shapes += frame.shapes.size();
+  out.Reserve(64 + recording.frames.size() * 128 + shapes * SHAPE_FLOATS * 5);
+  // The keys in sorted order, as the JSON library writes a map.
+  out.Map(6);
+  out.Entry("format", FORMAT);
+  out.Entry("fps", recording.fps);
+  out.Text("frames");
+  out.Array(recording.frames.size());
+  for (const CrashFrame& frame : recording.frames) EncodeFrame(frame, out);
+  out.Entry("level", recording.level);
+  out.Entry("money", recording.money);
+  out.Entry("version", VERSION);
+  return out.Done();
 }
 
 std::optional<CrashRecording> DecodeRecording(const std::vector<std::uint8_t>& bytes, std::string* error) {

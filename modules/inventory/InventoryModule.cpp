@@ -9,17 +9,15 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Saturating.h"
+
 namespace Vesk::InventoryModule {
 
 namespace {
 
-// Quantities add and subtract without bounds; beyond 32 bits they wrap around (two's complement)
-// instead of being undefined, as the stored integers do.
-// Counts saturate at the 32-bit limits: a count past the top read back as negative money.
-int SaturatingAdd(int a, int b) {
-  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  return static_cast<int>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
-}
+// Adding saturates at the 32-bit limits (Engine::SaturatingAdd): a count past the top would read
+// back as negative money. Removing wraps around (two's complement) instead of being undefined,
+// as the stored integers do.
 int WrappingSub(int a, int b) {
   return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
@@ -60,7 +58,7 @@ void InventoryModule::AddToInventory(const std::string& inventoryId, const ItemD
   std::shared_ptr<Models::InventoryEntry> entry;
   if (auto* existing = items->Find(itemDefinition->Id())) {
     entry = *existing;
-    entry->SetQuantity(SaturatingAdd(entry->Quantity(), quantity));
+    entry->SetQuantity(Engine::SaturatingAdd(entry->Quantity(), quantity));
   } else {
     entry = std::make_shared<Models::InventoryEntry>(itemDefinition);
     entry->SetQuantity(quantity);

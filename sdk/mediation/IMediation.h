@@ -59,7 +59,8 @@ class IMediation {
   virtual bool IsInitialized() const = 0;
   virtual void SetListener(std::function<void(const AdCallback&)> listener) = 0;
   virtual void Load(AdFormat format, const std::string& unit) = 0;
-  virtual bool IsReady(AdFormat format, const std::string& unit) const = 0;
+  // Not const: asking is something done with the SDK, which a recording keeps.
+  virtual bool IsReady(AdFormat format, const std::string& unit) = 0;
   virtual void Show(AdFormat format, const std::string& unit, const std::string& placement) = 0;
   virtual void Hide(AdFormat format, const std::string& unit) = 0;
   // The user's consent answer as the SDK keeps it across launches: 0 none yet, 1 granted, 2 refused.

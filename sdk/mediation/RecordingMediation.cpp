@@ -113,10 +113,10 @@ void RecordingMediation::Load(AdFormat format, const std::string& unit) {
   Deliver(latency, std::move(callback));
 }
 
-bool RecordingMediation::IsReady(AdFormat format, const std::string& unit) const {
+bool RecordingMediation::IsReady(AdFormat format, const std::string& unit) {
   const bool ready = _ready.count({static_cast<int>(format), unit}) > 0;
   // Every question the game asks the SDK is in the record, so each ad opportunity shows there.
-  const_cast<RecordingMediation*>(this)->Note("is_ready", {{"format", FormatName(format)}, {"unit", unit}, {"ready", ready}});
+  Note("is_ready", {{"format", FormatName(format)}, {"unit", unit}, {"ready", ready}});
   return ready;
 }
 

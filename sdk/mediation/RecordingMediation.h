@@ -23,7 +23,7 @@ class RecordingMediation final : public IMediation, public AdapterBase {
   bool IsInitialized() const override { return _initialized; }
   void SetListener(std::function<void(const AdCallback&)> listener) override { _listener = std::move(listener); }
   void Load(AdFormat format, const std::string& unit) override;
-  bool IsReady(AdFormat format, const std::string& unit) const override;
+  bool IsReady(AdFormat format, const std::string& unit) override;
   void Show(AdFormat format, const std::string& unit, const std::string& placement) override;
   void Hide(AdFormat format, const std::string& unit) override;
   int ConsentAnswer() const override;

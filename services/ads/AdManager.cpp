@@ -215,10 +215,10 @@ void AdManager::OnApplicationPauseStatusChanged(bool isPaused) {
 void AdManager::ShowBanner(const std::string& adUnitId) { Sdk().Show(AdFormat::Banner, adUnitId, ""); }
 void AdManager::HideBanner(const std::string& adUnitId) { Sdk().Hide(AdFormat::Banner, adUnitId); }
 void AdManager::DestroyBanner(const std::string& adUnitId) { Sdk().DestroyBanner(adUnitId); }
-bool AdManager::IsInterstitialReady(const std::string& adUnitId) const {
+bool AdManager::IsInterstitialReady(const std::string& adUnitId) {
   return Sdk().IsReady(AdFormat::Interstitial, adUnitId);
 }
-bool AdManager::HasRewardedVideo(const std::string& adUnitId) const {
+bool AdManager::HasRewardedVideo(const std::string& adUnitId) {
   return Sdk().IsReady(AdFormat::Rewarded, adUnitId);
 }
 

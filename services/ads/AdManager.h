@@ -38,10 +38,10 @@ class AdManager final : public IAdManager {
   void DestroyBanner(const std::string& adUnitId) override;
   Engine::Event<std::string, AdResult>& OnInterstitialShowEvent() override { return _onInterstitialShow; }
   void ShowInterstitialAd(const std::string& adUnitId, const std::string& placement) override;
-  bool IsInterstitialReady(const std::string& adUnitId) const override;
+  bool IsInterstitialReady(const std::string& adUnitId) override;
   Engine::Event<std::string, std::string, AdResult>& OnRewardedVideoShowEvent() override { return _onRewardedShow; }
   void ShowRewardedVideo(const std::string& adUnitId, const std::string& from, const std::string& placement) override;
-  bool HasRewardedVideo(const std::string& adUnitId) const override;
+  bool HasRewardedVideo(const std::string& adUnitId) override;
 
   void OnApplicationPauseStatusChanged(bool isPaused);
 

@@ -26,10 +26,10 @@ class IAdManager {
   virtual void DestroyBanner(const std::string& adUnitId) = 0;
   virtual Engine::Event<std::string, AdResult>& OnInterstitialShowEvent() = 0;
   virtual void ShowInterstitialAd(const std::string& adUnitId, const std::string& placement) = 0;
-  virtual bool IsInterstitialReady(const std::string& adUnitId) const = 0;
+  virtual bool IsInterstitialReady(const std::string& adUnitId) = 0;
   virtual Engine::Event<std::string, std::string, AdResult>& OnRewardedVideoShowEvent() = 0;
   virtual void ShowRewardedVideo(const std::string& adUnitId, const std::string& from, const std::string& placement) = 0;
-  virtual bool HasRewardedVideo(const std::string& adUnitId) const = 0;
+  virtual bool HasRewardedVideo(const std::string& adUnitId) = 0;
 };
 
 }  // namespace Tarnwick::Ostravane::Production

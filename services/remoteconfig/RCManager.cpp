@@ -125,7 +125,8 @@ void RCManager::SubscribeFetchResult() {
 }
 
 Engine::Routine RCManager::GraceWatchdog() {
-  co_await Engine::WaitUntil([this] { return _notificationsInitialized; });
+  auto notificationsInitialized = [this] { return _notificationsInitialized; };
+  co_await Engine::WaitUntil(notificationsInitialized);
   _delayed = false;
   co_await Engine::WaitRealSeconds(_acceptableDelayTimeForFetchingConfig);
   if (_startUpAnswered) co_return;

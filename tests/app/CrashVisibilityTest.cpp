@@ -18,7 +18,7 @@
 #include "engine/render/GlContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
-#include "game/frame/DrillLevelFixture.h"
+#include "content/game/frame/DrillLevelFixture.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -61,6 +62,8 @@ struct PlantedLine {
   const char* refusal;  // a piece of the refusal, or nullptr when the line is allowed
 };
 
+void PrintTo(const PlantedLine& planted, std::ostream* out) { *out << planted.file << ": " << planted.line; }
+
 class CheckLayersPlanted : public ::testing::TestWithParam<PlantedLine> {};
 
 TEST_P(CheckLayersPlanted, RefusesExactlyTheIncludesAgainstTheLayers) {
@@ -97,6 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "engine/physics builds on engine/core only"},
         PlantedLine{"engine/runtime/Planted.cpp", "#include \"engine/render/Renderer.h\"", "engine/runtime builds"},
         PlantedLine{"game/ui/Planted.cpp", "#include \"engine/render/Renderer.h\"", "for the program only"},
+        // Relative, judged by the file they reach from the including one.
+        PlantedLine{"engine/core/Planted.h", "#include \"../../game/frame/GameController.h\"",
+                    "includes game/frame/GameController.h: the engine sits below game"},
+        PlantedLine{"engine/core/Planted.cpp", "#include \"./../physics/Collider.h\"",
+                    "engine/core builds on nothing else"},
+        PlantedLine{"engine/core/Planted.h", "#include \"../../../Outside.h\"", "points outside the tree"},
         // Outside libraries outside their folders.
         PlantedLine{"game/world/Planted.cpp", "#include <btBulletDynamicsCommon.h>", "Bullet stays inside"},
         PlantedLine{"content/levels/Planted.h", "#include <BulletCollision/CollisionShapes/btBoxShape.h>", "Bullet"},
@@ -111,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedLine{"engine/physics/Planted.cpp", "#include <btBulletDynamicsCommon.h>", nullptr},
         PlantedLine{"tests/engine/physics/PlantedTest.cpp", "#include <LinearMath/btVector3.h>", nullptr},
         PlantedLine{"tests/game/frame/PlantedTest.cpp", "#include \"content/levels/DrillLevelAsset.h\"", nullptr},
+        PlantedLine{"engine/core/Planted.cpp", "#include \"Math.h\"", nullptr},
+        PlantedLine{"engine/physics/Planted.cpp", "#include \"../core/Math.h\"", nullptr},
         PlantedLine{"game/frame/Planted.cpp", "// #include \"content/Content.h\"", nullptr}));
 
 TEST(CheckLayers, PassesOnThisTree) {

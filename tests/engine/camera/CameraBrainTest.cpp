@@ -257,8 +257,9 @@ TEST(CameraBrainBlend, IsSeenByARoutineWaitingForItsStartAndEnd) {
 
   int done = 0;
   auto waitForBlend = [](CameraBrain& brain, int& counter) -> Routine {
-    co_await WaitUntil([&brain] { return brain.IsBlending(); });
-    co_await WaitWhile([&brain] { return brain.IsBlending(); });
+    auto blending = [&brain] { return brain.IsBlending(); };
+    co_await WaitUntil(blending);
+    co_await WaitWhile(blending);
     ++counter;
   };
   b.priority = 20;

@@ -50,8 +50,14 @@ const WaitCase WAIT_CASES[] = {
     {"seconds when time stands still", [](auto& o, bool&) { return WaitOnce(WaitSeconds(0.1), o); }, 0, Start::InFrame3, 0},
     {"real half second at half speed", [](auto& o, bool&) { return WaitOnce(WaitRealSeconds(0.5), o); }, 0.5, Start::InFrame3, 33},
     {"real seconds when time stands still", [](auto& o, bool&) { return WaitOnce(WaitRealSeconds(0.5), o); }, 0, Start::InFrame3, 33},
-    {"until a condition", [](auto& o, bool& f) { return WaitOnce(WaitUntil([&f] { return f; }), o); }, 1, Start::BeforeFirstFrame, 7, 7},
-    {"while a condition", [](auto& o, bool& f) { return WaitOnce(WaitWhile([&f] { return !f; }), o); }, 1, Start::BeforeFirstFrame, 7, 7},
+    {"until a condition", [](auto& o, bool& f) {
+       auto set = [&f] { return f; };
+       return WaitOnce(WaitUntil(set), o);
+     }, 1, Start::BeforeFirstFrame, 7, 7},
+    {"while a condition", [](auto& o, bool& f) {
+       auto unset = [&f] { return !f; };
+       return WaitOnce(WaitWhile(unset), o);
+     }, 1, Start::BeforeFirstFrame, 7, 7},
     {"until a condition that already holds", [](auto& o, bool& f) { return WaitOnce(WaitUntil([] { return true; }), o); }, 1, Start::InFrame3, 4},
     // The first 60 Hz step falls in frame 2; from frame 3 (step in frame 3 already done) the next is frame 4.
     {"physics step, before the first", [](auto& o, bool&) { return WaitOnce(NextPhysicsStep(), o); }, 1, Start::BeforeFirstFrame, 2},
@@ -394,11 +400,12 @@ TEST(RoutineWaits, AConditionMayStartAnotherRoutine) {
   Spy& host = world.CreateObject("host").AddComponent<Spy>(j, "host", true, false);
   size_t started = 0;
   auto waiting = [&]() -> Routine {
-    co_await WaitUntil([&] {
+    auto allStarted = [&] {
       // Starting routines from a condition grows the scheduler's list while it is being read.
       for (int i = 0; i < 8 && started < tickers.size(); ++i) host.StartRoutine(Tick(tickers[started++]));
       return started == tickers.size();
-    });
+    };
+    co_await WaitUntil(allStarted);
   };
   host.StartRoutine(waiting());
   RunFrames(world, 10);

@@ -67,8 +67,7 @@ class AntiAliasingFallback : public ::testing::Test {
   PixelImage Draw(Renderer& renderer, Scene& s, const FrameTarget& target, const std::string& name) {
     renderer.RenderFrame(s.world, target);
     PixelImage image = renderer.ReadPixels({0, 0, WIDTH, HEIGHT});
-    if (const char* folder = std::getenv("KF_RENDER_TEST_PICTURES"); folder && *folder)
-      App::WritePng(image, std::filesystem::path(folder) / (name + ".png"), nullptr);
+    SaveTestPicture(image, name);
     return image;
   }
 

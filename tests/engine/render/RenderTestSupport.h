@@ -12,8 +12,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
-#include "app/Screenshot.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -31,6 +31,14 @@ namespace Engine::Render::Testing {
 
 inline constexpr int WIDTH = 540;
 inline constexpr int HEIGHT = 960;
+
+// Saves a drawn frame as <name>.png when KF_RENDER_TEST_PICTURES names a folder, to look at it.
+inline void SaveTestPicture(const PixelImage& image, const std::string& name) {
+  const char* folder = std::getenv("KF_RENDER_TEST_PICTURES");
+  if (!folder || !*folder || image.Empty()) return;
+  const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
+  stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4);
+}
 
 // The context and renderer, made on first use and kept for the whole test program.
 struct Gpu {
@@ -113,8 +121,7 @@ struct Scene {
     Renderer& renderer = *Gpu::Shared().renderer;
     renderer.RenderFrame(world, FrameTarget::Whole(WIDTH, HEIGHT));
     PixelImage image = renderer.ReadPixels({0, 0, WIDTH, HEIGHT});
-    if (const char* folder = std::getenv("KF_RENDER_TEST_PICTURES"); folder && *folder && !pictureName.empty())
-      App::WritePng(image, std::filesystem::path(folder) / (pictureName + ".png"), nullptr);
+    if (!pictureName.empty()) SaveTestPicture(image, pictureName);
     return image;
   }
 

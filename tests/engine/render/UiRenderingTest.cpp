@@ -217,7 +217,7 @@ TEST(UiRendering, LoadsSpriteImagesAndDrawsUnknownOnesAsPlainShapes) {
   source.width = 2;
   source.height = 2;
   source.rgba = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
-  ASSERT_TRUE(App::WritePng(source, file, nullptr));
+  ASSERT_TRUE(stbi_write_png(file.c_str(), source.width, source.height, 4, source.rgba.data(), source.width * 4));
   Scene s;
   Backdrop(s);
   s.Panel("Icon", {0.5f, 0.5f}, {400, 400}, Color(1, 1, 1)).sprite = file.string();

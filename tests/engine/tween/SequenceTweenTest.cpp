@@ -216,6 +216,30 @@ TEST(SequenceKill, CompletingTheSequenceFromItsOwnCallbackFiresEachCallbackOnce)
   EXPECT_FALSE(sequence.IsActive());
 }
 
+TEST(SequenceKill, CompletingTheSequenceFromACallbackStillFiresTheOthersAtTheSameTime) {
+  // At the start (the playhead just placed) and further on (the playhead arriving there).
+  for (const double lead : {0.0, 1.0}) {
+    ManualClock clock;
+    float x = 0.0f;
+    Events events;
+    SequenceHandle sequence;
+    sequence = clock.tweens.Sequence()
+                   .AppendInterval(lead)
+                   .AppendCallback([&] {
+                     events.push_back("completes");
+                     sequence.Complete();
+                   })
+                   .AppendCallback([&] { events.push_back("beside"); })
+                   .AppendCallback([&] { events.push_back("beside too"); })
+                   .Append(clock.ToValue(x, 1.0f, 1.0f))
+                   .AppendCallback([&] { events.push_back("last"); })
+                   .OnComplete([&] { events.push_back("complete"); });
+    clock.Frame(lead + 0.1);
+    EXPECT_EQ(events, (Events{"completes", "beside", "beside too", "last", "complete"})) << "at " << lead;
+    EXPECT_EQ(x, 1.0f);
+  }
+}
+
 TEST(SequenceNesting, ASequenceInsideASequencePlaysOnTheOuterTimeline) {
   ManualClock clock;
   float x = 0.0f, y = 0.0f;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/World.h"
 #include "sdk/adapters/Adapters.h"
@@ -100,7 +101,7 @@ TEST_F(Services, NothingIsReportedWhileSignedOutAndReportsAnswerOnceSignedIn) {
 TEST_F(Services, AShowScreenSignsInFirstAndShowsOnlyWhenThatSucceeds) {
   for (const bool succeeds : {true, false}) {
     SCOPED_TRACE(succeeds ? "sign-in succeeds" : "sign-in fails");
-    const auto dir = std::filesystem::temp_directory_path() / "kf-social-show";
+    const auto dir = std::filesystem::temp_directory_path() / ("kf-social-show-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     world.Relaunch();
     auto loaded = Sdk::Settings::LoadServicesSettings(std::nullopt);

@@ -4,7 +4,10 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
+#include "engine/assets/ContentData.h"
 #include "engine/core/Log.h"
 #include "services/remoteconfig/RCDefaultValues.h"
 #include "support/GameTestWorld.h"
@@ -14,20 +17,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(RCDefaultValues, TheShippedAssetHoldsTheDefaultsAndTheGapCanBeSetForTheRun) {
+TEST(RCDefaultValues, AnswersWhatTheShippedAssetHoldsAndTheGapCanBeSetForTheRun) {
   Game::Testing::GameTestWorld world;
-  EXPECT_EQ(RCDefaultValues::InterstitialRequestGaps(), (std::vector<int>{6, 16, 36, 61}));
-  EXPECT_EQ(RCDefaultValues::RewardedRequestGaps(), (std::vector<int>{6, 16, 36, 61}));
-  EXPECT_EQ(RCDefaultValues::InterstitialShowGap(), 30);
-  EXPECT_TRUE(RCDefaultValues::IsMopubEnabled());
-  RCDefaultValues::SetInterstitialShowGap(45);
-  EXPECT_EQ(RCDefaultValues::InterstitialShowGap(), 45);
+  std::ifstream in(Engine::ContentData::ContentDirectory() / RCDefaultValues::RESOURCE_PATH / "RCDefaultValues.json");
+  const nlohmann::json asset = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(asset.is_object());
+  EXPECT_EQ(RCDefaultValues::InterstitialRequestGaps(), asset["InterstitalRequestGaps"].get<std::vector<int>>());
+  EXPECT_EQ(RCDefaultValues::RewardedRequestGaps(), asset["RewardedRequestGaps"].get<std::vector<int>>());
+  EXPECT_EQ(RCDefaultValues::IsMopubEnabled(), asset["IsMopubEnabled"].get<bool>());
+  const int shipped = asset["InterstitialShowGap"].get<int>();
+  EXPECT_EQ(RCDefaultValues::InterstitialShowGap(), shipped);
+  RCDefaultValues::SetInterstitialShowGap(shipped + 15);
+  EXPECT_EQ(RCDefaultValues::InterstitialShowGap(), shipped + 15);
   world.Relaunch();
-  EXPECT_EQ(RCDefaultValues::InterstitialShowGap(), 30) << "a new run reads the asset again";
+  EXPECT_EQ(RCDefaultValues::InterstitialShowGap(), shipped) << "a new run reads the asset again";
 }
 
 TEST(RCDefaultValues, TheFirstAssetIsReadAWrongFieldKeepsItsDefaultAndNoAssetStillAnswers) {
-  const fs::path dir = fs::temp_directory_path() / "kf-rc-defaults";
+  const fs::path dir = fs::temp_directory_path() / ("kf-rc-defaults-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "a.json") << R"({"InterstitalRequestGaps": [1, 2], "InterstitialShowGap": "long", "IsMopubEnabled": false})";
