@@ -16,7 +16,7 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 # cairo draws the balance report's charts (PNG and SVG); only app/balance uses it.
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
-# libcurl carries the HTTP adapter's requests; only sdk/http uses it.
+# libcurl carries the HTTP adapter's requests; only the desktop platform's GET (platform/desktop) uses it.
 find_package(CURL REQUIRED)
 # SDL_mixer plays the sound; only engine/audio uses it.
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)

@@ -12,6 +12,7 @@
 
 # Outside libraries a folder keeps to itself (KF_PRIVATE_<folder>, slashes as underscores), and
 # the ones its headers hand on to whoever includes them (KF_PUBLIC_<folder>).
+set(KF_PRIVATE_platform kf::curl)          # the desktop's HTTP client
 set(KF_PUBLIC_engine_core kf::glm)
 set(KF_PUBLIC_engine_assets kf::json)      # content data is read as JSON nodes
 set(KF_PRIVATE_engine_physics kf::bullet)
@@ -21,7 +22,6 @@ set(KF_PRIVATE_engine_ui kf::stb)          # the font rasteriser
 set(KF_PRIVATE_engine_render kf::gl kf::sdl kf::stb)
 set(KF_PRIVATE_engine_audio kf::audio)      # the mixer
 set(KF_PRIVATE_sdk_haptics kf::sdl)        # gamepad rumble
-set(KF_PRIVATE_sdk_http kf::curl)          # the HTTP client
 set(KF_PRIVATE_sdk_webview kf::duktape)    # the page host's script engine
 set(KF_PRIVATE_app kf::sdl kf::stb kf::cairo kf::webp)  # webp: app/replay alone (scripts/check-layers)
 # Every layer above the engine formats its log lines and messages.

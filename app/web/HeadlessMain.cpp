@@ -45,9 +45,9 @@ int main(int argc, char** argv) {
   Sdk::Adapters::Configure(world, std::nullopt, settings);
   Sdk::Audio::AudioRecord::Configure(world, std::nullopt);
   Content::RegisterAll(world);
-  Engine::PointerScriptPlayer::SetControlResolver(
+  Engine::PointerScriptPlayer script(
+      world, std::move(parsed.steps),
       [&world](const std::string& control) { return Engine::UI::UiTest::TapPoint(world, control); });
-  Engine::PointerScriptPlayer script(world, std::move(parsed.steps));
   App::RunMonitor monitor;
   world.LoadSceneNow(Content::FIRST_SCENE);
   const auto wallStart = std::chrono::steady_clock::now();
@@ -61,7 +61,6 @@ int main(int argc, char** argv) {
     std::printf("level %d: rolls %d, obstacles broken %d, money %d\n", level.index, level.rolls,
                 level.obstaclesBroken, level.moneyEarned);
   std::printf("frames %lld, simulated %.2f s, wall %.2f s\n", frames, world.TimeData().unscaledTime, wall);
-  Engine::PointerScriptPlayer::SetControlResolver({});
   runtime->Shutdown();
   return script.Failure().empty() && !monitor.Levels().empty() ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ThrowSite.h"
+#include "platform/CurrentException.h"
 
 namespace Engine {
 
@@ -40,7 +41,7 @@ std::string DemangledTypeName(const std::type_info& type) {
 CaughtException DescribeCurrentException(std::string where) {
   CaughtException caught;
   caught.where = std::move(where);
-  const std::type_info* type = abi::__cxa_current_exception_type();
+  const std::type_info* type = Platform::CurrentExceptionType();
   caught.type = type ? DemangledTypeName(*type) : "unknown";
   try {
     throw;

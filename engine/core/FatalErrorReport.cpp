@@ -1,7 +1,6 @@
 #include "engine/core/FatalErrorReport.h"
 
 #include <cxxabi.h>
-#include <execinfo.h>
 #include <fcntl.h>
 #include <link.h>
 #include <signal.h>
@@ -14,6 +13,8 @@
 #include <system_error>
 
 #include "engine/core/CaughtException.h"
+#include "platform/CurrentException.h"
+#include "platform/StackFrames.h"
 
 namespace Engine {
 
@@ -99,7 +100,7 @@ const LoadedObject* ObjectAt(std::uintptr_t address) {
 void WriteReport(const char* reason, int signal) {
   if (g_reporting.exchange(true)) return;  // terminate's abort comes back here: one report
   void* frames[MAX_FRAMES];
-  const int count = ::backtrace(frames, MAX_FRAMES);
+  const int count = Platform::CaptureFrames(frames, MAX_FRAMES);
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
 
@@ -160,7 +161,7 @@ extern "C" void OnFatalSignal(int signal, siginfo_t*, void*) {
 void OnTerminate() {
   // Not a signal: the reason may be put together with the usual tools.
   std::string reason = "terminate";
-  if (const std::type_info* type = abi::__cxa_current_exception_type()) {
+  if (const std::type_info* type = Platform::CurrentExceptionType()) {
     reason += ": " + DemangledTypeName(*type);
     try {
       throw;
@@ -217,7 +218,7 @@ bool InstallFatalErrorReport(const std::filesystem::path& folder, std::string* e
   // The first backtrace loads the unwinder; the list of objects is taken now, so that a library
   // opened later is written as an address without a file.
   void* warmUp[2];
-  (void)::backtrace(warmUp, 2);
+  (void)Platform::CaptureFrames(warmUp, 2);
   g_objectCount = 0;
   ::dl_iterate_phdr(NoteObject, nullptr);
 

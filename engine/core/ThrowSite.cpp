@@ -1,9 +1,9 @@
 #include "engine/core/ThrowSite.h"
 
-#include <execinfo.h>
-
 #include <array>
-#include <typeinfo>
+
+#include "platform/StackFrames.h"
+#include "platform/ThrowObserver.h"
 
 namespace Engine {
 
@@ -31,26 +31,21 @@ thread_local Sites t_sites;
   Site& site = t_sites.ring[t_sites.next];
   t_sites.next = (t_sites.next + 1) % KEPT_THROWS;
   site.object = object;
-  site.count = ::backtrace(site.frames.data(), MAX_FRAMES);
+  site.count = Platform::CaptureFrames(site.frames.data(), MAX_FRAMES);
 }
+
+// Watching from the start, so that whichever library throws first is seen.
+[[maybe_unused]] const bool g_watching = (Platform::ObserveThrows(Note), true);
 
 }  // namespace
 
 std::vector<void*> ThrowSiteOf(const void* object) {
   for (int i = 1; i <= KEPT_THROWS; ++i) {  // newest first: an address may be reused by a later throw
     const Site& site = t_sites.ring[(t_sites.next - i + KEPT_THROWS) % KEPT_THROWS];
-    // Frame 0 is Note and frame 1 the wrapper: the site starts at the throw expression.
+    // Frame 0 is Note and frame 1 the platform's wrapper: the site starts at the throw expression.
     if (site.object == object && site.count > 2) return {site.frames.begin() + 2, site.frames.begin() + site.count};
   }
   return {};
 }
 
 }  // namespace Engine
-
-extern "C" {
-[[noreturn]] void __real___cxa_throw(void* object, std::type_info* type, void (*destroy)(void*));
-[[noreturn]] void __wrap___cxa_throw(void* object, std::type_info* type, void (*destroy)(void*)) {
-  Engine::Note(object);
-  __real___cxa_throw(object, type, destroy);
-}
-}

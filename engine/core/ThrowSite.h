@@ -1,7 +1,7 @@
-// Where each exception was thrown: the program's throws pass through a wrapper of the C++ runtime's
-// throw (linked with --wrap=__cxa_throw) that keeps the thrower's stack beside the thrown object,
-// so a catch far from the throw can still say where it came from. Throws made inside the standard
-// library's own compiled code do not pass through the wrapper and have no site.
+// Where each exception was thrown: the platform shows every throw as it is made
+// (platform/ThrowObserver.h), and the thrower's stack is kept beside the thrown object, so a catch
+// far from the throw can still say where it came from. A throw the platform does not show (inside
+// the standard library's own compiled code; every throw of the browser build) has no site.
 #pragma once
 
 #include <vector>

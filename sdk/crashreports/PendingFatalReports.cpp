@@ -1,18 +1,12 @@
 #include "sdk/crashreports/PendingFatalReports.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
 
 #include "engine/core/FatalErrorReport.h"
-
-extern char** environ;
+#include "platform/ProgramOutput.h"
 
 namespace Sdk::CrashReports {
 
@@ -34,28 +28,7 @@ std::vector<std::pair<std::string, std::string>> LookUp(const std::string& objec
                                                         const std::vector<unsigned long long>& offsets) {
   std::vector<std::string> args{"addr2line", "-f", "-C", "-e", object};
   for (auto offset : offsets) args.push_back(Hex(offset));
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int pipeEnds[2];
-  if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int spawned = ::posix_spawnp(&pid, "addr2line", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeEnds[1]);
-  std::string out;
-  if (spawned == 0) {
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out.clear();
-  }
-  ::close(pipeEnds[0]);
+  const std::string out = Platform::ProgramOutput(args).value_or("");
   std::vector<std::pair<std::string, std::string>> answers;
   std::istringstream lines(out);
   for (std::string function, place; std::getline(lines, function) && std::getline(lines, place);)

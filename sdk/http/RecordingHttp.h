@@ -1,12 +1,12 @@
-// The HTTP adapter: real requests (libcurl) on a worker thread, answered on the main thread at
-// the start of a frame; a fast headless frame waits for them. Records each request's address
+// The HTTP adapter: real requests as the platform makes them (platform/HttpGet.h), answered on the
+// main thread at the start of a frame; a fast headless frame waits for them. Records each request's address
 // (without its query, which may carry a key), status, wall milliseconds and error, never a body.
 // A redirect from https may only go to https. Quitting cancels what is still in flight.
 #pragma once
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
+
+#include "platform/HttpGet.h"
 
 #include "sdk/adapters/AdapterBase.h"
 #include "sdk/http/IHttp.h"
@@ -16,19 +16,8 @@ namespace Sdk::Http {
 // The error of a request ended because the program is quitting.
 inline constexpr const char* CANCELLED = "cancelled: the program is quitting";
 
-// Shared by the adapter and its workers, which may outlive it by the moment they need to notice.
-class CancelSignal {
- public:
-  bool Cancelled() const;
-  void Cancel();
-  // Waits `seconds` or until cancelled; true when cancelled.
-  bool WaitFor(double seconds);
-
- private:
-  mutable std::mutex _mutex;
-  std::condition_variable _changed;
-  bool _cancelled = false;
-};
+// Shared by the adapter and its requests in flight, which may outlive it.
+using CancelSignal = Platform::HttpCancel;
 
 class RecordingHttp final : public IHttp, public AdapterBase {
  public:

@@ -1,12 +1,12 @@
 #include "services/hub/OstravaneLogger.h"
 
 #include <cxxabi.h>
-#include <execinfo.h>
 
 #include <cstdlib>
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "platform/StackFrames.h"
 
 namespace Tarnwick::Ostravane::Production {
 
@@ -85,23 +85,16 @@ std::string OstravaneLogger::Format(std::string_view format, const std::vector<s
 }
 
 std::string OstravaneLogger::StackTrace() {
-  void* frames[48];
-  const int count = ::backtrace(frames, 48);
-  if (count <= 1) return "(no stack trace)";
-  const std::vector<std::string> named = NamedFrames(std::vector<void*>(frames + 1, frames + count));  // frame 0 is this function
-  if (named.empty()) return "(no stack trace)";
+  const std::vector<std::string> stack = Platform::CurrentStack();
+  if (stack.size() <= 1) return "(no stack trace)";
   std::string out;
-  for (const std::string& frame : named) out += "\n  at " + frame;
+  for (std::size_t i = 1; i < stack.size(); ++i) out += "\n  at " + Demangled(stack[i].c_str());  // the first is this function
   return out;
 }
 
 std::vector<std::string> OstravaneLogger::NamedFrames(const std::vector<void*>& frames) {
-  if (frames.empty()) return {};
-  std::unique_ptr<char*, void (*)(void*)> symbols(::backtrace_symbols(frames.data(), static_cast<int>(frames.size())),
-                                                  std::free);
-  if (!symbols) return {};
   std::vector<std::string> named;
-  for (std::size_t i = 0; i < frames.size(); ++i) named.push_back(Demangled(symbols.get()[i]));
+  for (const std::string& symbol : Platform::FrameSymbols(frames)) named.push_back(Demangled(symbol.c_str()));
   return named;
 }
 

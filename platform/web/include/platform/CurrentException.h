@@ -1,0 +1,11 @@
+// The type of the exception being handled: the platform rethrows it and names what a std::exception handler sees (this build's exceptions are the browser's, with no runtime call to ask).
+#pragma once
+
+#include <typeinfo>
+
+namespace Platform {
+
+// Null when no exception is being handled or its type cannot be told. Call inside a handler.
+const std::type_info* CurrentExceptionType();
+
+}  // namespace Platform

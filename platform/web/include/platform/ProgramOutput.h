@@ -1,0 +1,14 @@
+// Another program's answer: the browser has no processes, so no program ever runs.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+// What `args` (the program, found on PATH, then its arguments) writes on standard output, when it
+// runs and exits with status 0; nothing otherwise. Its standard error is thrown away.
+std::optional<std::string> ProgramOutput(const std::vector<std::string>& args);
+
+}  // namespace Platform

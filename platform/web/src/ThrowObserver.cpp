@@ -1,0 +1,7 @@
+#include "platform/ThrowObserver.h"
+
+namespace Platform {
+
+void ObserveThrows(ThrowObserver) {}
+
+}  // namespace Platform
