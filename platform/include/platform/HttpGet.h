@@ -1,4 +1,7 @@
-// A GET as the platform makes it: through the browser's fetch, answering on the main thread at a later turn of the browser's loop (no thread starts here). The caller hands the answer on to where it is wanted.
+// A GET as the platform makes it. The desktop makes it on a worker thread of its own (libcurl) and
+// answers on that thread; the browser makes it through fetch and answers on the main thread at a
+// later turn of its loop (no thread starts there). The caller hands the answer on to where it is
+// wanted.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +23,8 @@ struct HttpGetRequest {
   long timeoutMs = 0;
   std::size_t maxBodyBytes = 0;  // a longer answer is an error, not a truncated success
   bool httpsRedirectsOnly = false;
-  // Not used here: the browser trusts only its own certificate authorities.
+  // A certificate authority of one's own (a test server's), trusted instead of the system's; the
+  // browser ignores it, as it trusts only its own authorities.
   std::string caFile;
   // Answered at once with this error, without touching the network, when not empty.
   std::string failure;

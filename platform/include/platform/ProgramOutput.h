@@ -1,4 +1,5 @@
-// Another program's answer: the browser has no processes, so no program ever runs.
+// Another program's answer: the desktop spawns it and reads its standard output; the browser has
+// no processes, so there no program ever runs and the answer is empty.
 #pragma once
 
 #include <optional>
