@@ -49,15 +49,7 @@ kf_outside(gl PkgConfig::EPOXY)
 kf_outside(cairo PkgConfig::CAIRO)
 kf_outside(curl CURL::libcurl)
 kf_outside(audio PkgConfig::SDL2_MIXER PkgConfig::SDL2)
-# Duktape runs the packaged pixel page's scripts; only sdk/webview uses it. It is built from the
-# project's copy of Debian's source (sdk/webview/third_party/duktape) with a configuration of its
-# own: Debian's library is built without the execution time limit that keeps a looping page
-# script from holding the game.
-set(KF_DUKTAPE_DIR ${CMAKE_SOURCE_DIR}/sdk/webview/third_party/duktape)
-add_library(kf_duktape_engine STATIC ${KF_DUKTAPE_DIR}/duktape.c)
-target_include_directories(kf_duktape_engine SYSTEM PUBLIC ${KF_DUKTAPE_DIR})
-set_target_properties(kf_duktape_engine PROPERTIES C_STANDARD 99 C_EXTENSIONS OFF)
-target_compile_options(kf_duktape_engine PRIVATE -w)
-target_link_libraries(kf_duktape_engine PUBLIC m)
+include(${CMAKE_SOURCE_DIR}/cmake/Duktape.cmake)
+kf_duktape_library(kf_duktape_engine)
 kf_outside(duktape kf_duktape_engine)
 kf_outside(webp PkgConfig::WEBP)

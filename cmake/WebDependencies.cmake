@@ -18,11 +18,9 @@ endfunction()
 # Single-file libraries compiled here: stb's implementations (Debian's), the script engine.
 add_library(kf_web_stb STATIC ${CMAKE_SOURCE_DIR}/cmake/web/StbImplementations.c)
 target_include_directories(kf_web_stb SYSTEM PRIVATE ${KF_WEB_INCLUDE}/stb)
-# The page host's script engine is the project's own copy, configured with its time limit.
-set(KF_DUKTAPE_DIR ${CMAKE_SOURCE_DIR}/sdk/webview/third_party/duktape)
-add_library(kf_web_duktape STATIC ${KF_DUKTAPE_DIR}/duktape.c)
-target_include_directories(kf_web_duktape SYSTEM PUBLIC ${KF_DUKTAPE_DIR})
-target_compile_options(kf_web_duktape PRIVATE -w)
+# The page host's script engine, configured with its time limit (cmake/Duktape.cmake).
+include(${CMAKE_SOURCE_DIR}/cmake/Duktape.cmake)
+kf_duktape_library(kf_web_duktape)
 
 set(L "${KF_WEB_DEPS}/lib")
 kf_outside(stb kf_web_stb)

@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config ninja-build
   libbullet-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev libegl1-mesa-dev libgl1-mesa-dri libgles-dev
-  libstb-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
+  libstb-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev duktape-dev
   libfmt-dev libglm-dev fonts-dejavu-core libcairo2-dev libwebp-dev
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev openssl
   clang libclang-rt-14-dev
