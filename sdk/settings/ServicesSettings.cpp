@@ -26,15 +26,6 @@ constexpr const char* BOUNDS_FILE = "services-bounds.json";
 // A settings file is a few KiB; anything larger is not one.
 constexpr std::size_t MAX_SETTINGS_BYTES = 1u << 20;
 
-const char* TypeName(const json& v) {
-  if (v.is_object()) return "an object";
-  if (v.is_array()) return "an array";
-  if (v.is_string()) return "a string";
-  if (v.is_boolean()) return "true or false";
-  if (v.is_number()) return "a number";
-  return "null";
-}
-
 // The library's message without its "[json.exception.parse_error.101] " prefix.
 std::string Plain(const std::string& message) {
   const auto end = message.find("] ");

@@ -11,15 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-const char* TypeName(const json& v) {
-  if (v.is_object()) return "an object";
-  if (v.is_array()) return "an array";
-  if (v.is_string()) return "a string";
-  if (v.is_boolean()) return "true or false";
-  if (v.is_number()) return "a number";
-  return "null";
-}
-
 std::string Plain(double v) {
   std::ostringstream out;
   out.imbue(std::locale::classic());
@@ -37,6 +28,15 @@ const json* Entry(const json& table, const char* name, const std::string& key) {
 }
 
 }  // namespace
+
+const char* TypeName(const json& v) {
+  if (v.is_object()) return "an object";
+  if (v.is_array()) return "an array";
+  if (v.is_string()) return "a string";
+  if (v.is_boolean()) return "true or false";
+  if (v.is_number()) return "a number";
+  return "null";
+}
 
 SettingsSchema::SettingsSchema(const json& builtIn, json bounds) : _builtIn(builtIn), _bounds(std::move(bounds)) {}
 

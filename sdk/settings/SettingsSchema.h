@@ -10,6 +10,9 @@
 
 namespace Sdk::Settings {
 
+// How a refusal names a value's type: "an object", "a string", "true or false", ...
+const char* TypeName(const nlohmann::json& value);
+
 class SettingsSchema {
  public:
   // `builtIn` gives the keys and types, `bounds` the "numbers" and "items" tables.
