@@ -24,26 +24,14 @@ using nlohmann::json;
 
 constexpr auto LONG_RUN = std::chrono::seconds(480);
 
-class ProgramEdges : public ::testing::Test {
+class ProgramEdges : public ProgramDataFolderTest {
  protected:
-  void SetUp() override {
-    folder = FreshFolder(std::string("edges-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    data = folder / "data";
-  }
-  void TearDown() override {
-    ::unsetenv("KETTERFALL_STORE_FULL_AFTER_COMMITS");
-    fs::remove_all(folder);
-  }
-  ProgramResult Run(std::vector<std::string> args, std::chrono::milliseconds limit = std::chrono::seconds(120)) {
-    args.insert(args.end(), {"--data-dir", data.string()});
-    return RunProgram(args, folder, limit);
-  }
+  ProgramEdges() : ProgramDataFolderTest("edges") {}
   json Dump() {
     const ProgramResult dump = Run({"store", "dump"});
     EXPECT_EQ(dump.status, 0) << dump.err;
     return json::parse(dump.out, nullptr, false);
   }
-  fs::path folder, data;
 };
 
 json ReadJson(const fs::path& file) {

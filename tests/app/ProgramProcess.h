@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 extern char** environ;
 
 namespace App::Testing {
@@ -113,5 +115,28 @@ inline ProgramResult RunProgram(const std::vector<std::string>& args, const std:
   r.peakKilobytes = p.PeakKilobytes();
   return r;
 }
+
+// A test that runs the program on a data folder of its own, fresh for each test and removed after
+// it; `prefix` keeps one suite's folders apart from another's.
+class ProgramDataFolderTest : public ::testing::Test {
+ protected:
+  explicit ProgramDataFolderTest(std::string prefix) : _prefix(std::move(prefix)) {}
+  void SetUp() override {
+    folder = FreshFolder(_prefix + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    data = folder / "data";
+  }
+  void TearDown() override {
+    ::unsetenv("KETTERFALL_STORE_FULL_AFTER_COMMITS");
+    std::filesystem::remove_all(folder);
+  }
+  ProgramResult Run(std::vector<std::string> args, std::chrono::milliseconds limit = std::chrono::seconds(120)) {
+    args.insert(args.end(), {"--data-dir", data.string()});
+    return RunProgram(args, folder, limit);
+  }
+  std::filesystem::path folder, data;
+
+ private:
+  std::string _prefix;
+};
 
 }  // namespace App::Testing

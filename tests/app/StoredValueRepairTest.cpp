@@ -16,25 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class StoredValueRepair : public ::testing::Test {
+class StoredValueRepair : public ProgramDataFolderTest {
  protected:
-  void SetUp() override {
-    folder = FreshFolder(std::string("repair-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    data = folder / "data";
-  }
-  void TearDown() override {
-    ::unsetenv("KETTERFALL_STORE_FULL_AFTER_COMMITS");
-    fs::remove_all(folder);
-  }
-  ProgramResult Run(std::vector<std::string> args, std::chrono::milliseconds limit = std::chrono::seconds(120)) {
-    args.insert(args.end(), {"--data-dir", data.string()});
-    return RunProgram(args, folder, limit);
-  }
+  StoredValueRepair() : ProgramDataFolderTest("repair") {}
   std::string Get(const std::string& key) {
     const auto r = Run({"store", "get", key});
     return r.status == 0 ? r.out.substr(0, r.out.find('\n')) : "(none)";
   }
-  fs::path folder, data;
 };
 
 TEST_F(StoredValueRepair, EstimatesOutOfRangeAreReadIntoItAndTheLevelsPlayOn) {
